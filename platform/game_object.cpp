@@ -1,0 +1,51 @@
+#include "platform/game_object.h"
+
+#include "platform/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
+  SetName(std::move(name));
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform->awoken_ = true;
+  transform->started_ = true;
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Components go first, in reverse order of addition, while the object is still whole.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  component->gameObject_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  if (live_ && activeInHierarchy()) scene_->WakeComponent(ref);
+}
+
+GameObject& GameObject::CreateChild(std::string childName) {
+  GameObject& child = scene_->CreateGameObject(std::move(childName));
+  child.transform().SetParent(transform_, false);
+  return child;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  if (!live_) return;
+  const bool nowActive = activeInHierarchy();
+  if (wasActive && !nowActive) scene_->DisableSubtree(*this);
+  if (!wasActive && nowActive) scene_->EnableSubtree(*this);
+}
+
+}  // namespace engine

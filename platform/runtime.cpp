@@ -1,0 +1,251 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace engine {
+
+void SceneRegistry::Register(std::string name, int buildIndex, SceneBuilder build) {
+  entries_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const SceneRegistry::Entry* SceneRegistry::Find(std::string_view name) const {
+  for (const auto& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+const SceneRegistry::Entry* SceneRegistry::Find(int buildIndex) const {
+  for (const auto& e : entries_)
+    if (e.buildIndex == buildIndex) return &e;
+  return nullptr;
+}
+
+Runtime::Runtime() : previous_(current_) {
+  current_ = this;
+  Time::Reset();
+}
+
+Runtime::~Runtime() {
+  phase_ = FramePhase::EndOfFrame;
+  scene_.DestroyAll();
+  PruneCoroutines();
+  coroutines_.clear();
+  systems_.clear();
+  current_ = previous_;
+}
+
+void Runtime::Guard(Component& component, const char* message, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(component.TypeName() + "." + message + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(component.TypeName() + "." + message + " failed with an unknown exception");
+  }
+}
+
+void Runtime::AddSystem(std::unique_ptr<RuntimeSystem> system) { systems_.push_back(std::move(system)); }
+
+bool Runtime::LoadScene(std::string_view name) {
+  const auto* entry = registry_.Find(name);
+  if (!entry) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: no scene has that name");
+    return false;
+  }
+  pendingLoad_ = *entry;
+  return true;
+}
+
+bool Runtime::LoadScene(int buildIndex) {
+  const auto* entry = registry_.Find(buildIndex);
+  if (!entry) {
+    Log::Error("Scene " + std::to_string(buildIndex) + " couldn't be loaded: no scene has that build index");
+    return false;
+  }
+  pendingLoad_ = *entry;
+  return true;
+}
+
+bool Runtime::LoadSceneNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  ApplyPendingLoad();
+  return true;
+}
+
+bool Runtime::LoadSceneNow(int buildIndex) {
+  if (!LoadScene(buildIndex)) return false;
+  ApplyPendingLoad();
+  return true;
+}
+
+void Runtime::ApplyPendingLoad() {
+  if (!pendingLoad_) return;
+  const SceneRegistry::Entry entry = std::move(*pendingLoad_);
+  pendingLoad_.reset();
+  LoadEntry(entry);
+}
+
+void Runtime::LoadEntry(const SceneRegistry::Entry& entry) {
+  for (auto& s : systems_) s->SceneUnloading();
+  scene_.UnloadNonPersistent();
+  PruneCoroutines();
+  scene_.BeginBuild(entry.name, entry.buildIndex);
+  try {
+    entry.build(scene_);
+  } catch (const std::exception& e) {
+    Log::Error("Scene '" + entry.name + "' failed to build: " + e.what());
+  }
+  scene_.EndBuild();
+  for (auto& s : systems_) s->SceneLoaded();
+}
+
+void Runtime::Step(float unscaledDelta) {
+  if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;
+  ++Time::frameCount_;
+  Time::unscaledDeltaTime_ = unscaledDelta;
+  Time::unscaledTime_ += unscaledDelta;
+  const float scaled = std::min(unscaledDelta, Time::maximumDeltaTime_) * Time::timeScale_;
+  Time::deltaTime_ = scaled;
+  Time::time_ += scaled;
+
+  phase_ = FramePhase::Poll;
+  for (auto& s : systems_) s->Poll();
+
+  phase_ = FramePhase::Starts;
+  scene_.RunPendingStarts();
+
+  phase_ = FramePhase::FixedStep;
+  fixedAccumulator_ += scaled;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime_) {
+    const float step = Time::fixedDeltaTime_;  // read per step: slow motion changes it between steps
+    Time::inFixedStep_ = true;
+    Time::fixedTime_ += step;
+    scene_.RunPendingStarts();
+    scene_.ForEachRunnable([](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
+    ResumeCoroutines(WaitKind::FixedStep);
+    for (auto& s : systems_) s->FixedStep(step);
+    Time::inFixedStep_ = false;
+    fixedAccumulator_ -= step;
+  }
+
+  phase_ = FramePhase::Update;
+  scene_.RunPendingStarts();
+  scene_.ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
+  phase_ = FramePhase::Coroutines;
+  ResumeCoroutines(WaitKind::NextFrame);
+  phase_ = FramePhase::LateUpdate;
+  scene_.ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
+  for (auto& s : systems_) s->LateFrame();
+
+  phase_ = FramePhase::Render;
+  for (auto& s : systems_) s->Render();
+  phase_ = FramePhase::EndOfFrame;
+  ResumeCoroutines(WaitKind::EndOfFrame);
+
+  scene_.FlushDestroyed();
+  PruneCoroutines();
+  ApplyPendingLoad();
+  phase_ = FramePhase::Idle;
+}
+
+void Runtime::RunFor(float seconds, float frameDelta) {
+  if (!(frameDelta > 0.0f)) frameDelta = 1.0f / 60.0f;
+  const auto frames = static_cast<long>(std::ceil(seconds / frameDelta - 1e-4f));
+  for (long i = 0; i < frames && !quitRequested_; ++i) Step(frameDelta);
+}
+
+void Runtime::RunFrames(int frames, float frameDelta) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameDelta);
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+  scene_.ForEachRunnable([focused](Component& c) { Guard(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+}
+
+CoroutineHandle Runtime::Start(Component& owner, Coroutine coroutine) {
+  auto handle = coroutine.Release();
+  if (!handle) return {};
+  auto run = std::make_shared<detail::CoroutineRun>();
+  run->root = handle;
+  run->leaf = handle;
+  run->owner = &owner;
+  run->ownerToken = owner.LifeToken();
+  handle.promise().run = run.get();
+  coroutines_.push_back(run);
+  run->Resume();  // up to the first wait, as the engine does
+  return CoroutineHandle(run);
+}
+
+void Runtime::StopCoroutine(const CoroutineHandle& handle) {
+  if (auto run = handle.Lock()) run->stopped = true;
+}
+
+void Runtime::StopCoroutinesOf(const Component& owner) {
+  for (auto& run : coroutines_)
+    if (run->owner == &owner) run->stopped = true;
+}
+
+void Runtime::ResumeCoroutines(WaitKind phaseKind) {
+  const std::size_t count = coroutines_.size();
+  for (std::size_t i = 0; i < count && i < coroutines_.size(); ++i) {
+    std::shared_ptr<detail::CoroutineRun> run = coroutines_[i];
+    if (run->done || run->stopped || run->resuming) continue;
+    auto* token = static_cast<detail::LifeToken*>(run->ownerToken.get());
+    if (!token || !token->object) {
+      run->stopped = true;
+      continue;
+    }
+    bool ready = false;
+    switch (run->wait) {
+      case WaitKind::FixedStep: ready = phaseKind == WaitKind::FixedStep; break;
+      case WaitKind::EndOfFrame: ready = phaseKind == WaitKind::EndOfFrame; break;
+      case WaitKind::NextFrame:
+        ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame;
+        break;
+      case WaitKind::ScaledSeconds:
+        ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame &&
+                Time::time() >= run->until;
+        break;
+      case WaitKind::RealSeconds:
+        ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame &&
+                Time::unscaledTime() >= run->until;
+        break;
+      case WaitKind::Until:
+        if (phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame) {
+          try {
+            ready = !run->predicate || run->predicate();
+          } catch (const std::exception& e) {
+            Log::Error(std::string("Coroutine wait condition failed: ") + e.what());
+            run->stopped = true;
+          }
+        }
+        break;
+      case WaitKind::None: break;
+    }
+    if (ready) run->Resume();
+  }
+}
+
+void Runtime::PruneCoroutines() {
+  coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(),
+                                   [](const auto& run) {
+                                     auto* token = static_cast<detail::LifeToken*>(run->ownerToken.get());
+                                     const bool ownerGone = !token || !token->object;
+                                     return !run->resuming && (run->done || run->stopped || ownerGone);
+                                   }),
+                    coroutines_.end());
+}
+
+Scene& ActiveScene() { return Runtime::Current()->scene(); }
+void Destroy(GameObject* object) { ActiveScene().Destroy(object); }
+void Destroy(Component* component) { ActiveScene().Destroy(component); }
+void DontDestroyOnLoad(GameObject& object) { ActiveScene().DontDestroyOnLoad(object); }
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
+  return ActiveScene().Instantiate(prefab, position, rotation, parent);
+}
+
+}  // namespace engine

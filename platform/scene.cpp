@@ -1,0 +1,249 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace engine {
+namespace {
+
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
+}
+
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::BeginBuild(std::string name, int buildIndex) {
+  name_ = std::move(name);
+  buildIndex_ = buildIndex;
+  building_ = true;
+}
+
+void Scene::EndBuild() {
+  building_ = false;
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o->live_ && !o->transform().parent()) Wake(*o);
+  }
+}
+
+GameObject& Scene::CreateGameObject(std::string objectName) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(objectName)));
+  GameObject& object = *objects_.back();
+  // Inside a scene build or a prefab builder the object waits for the whole hierarchy to be complete.
+  object.live_ = !building_;
+  return object;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
+  const bool wasBuilding = building_;
+  building_ = true;
+  GameObject& root = CreateGameObject(prefab.name.empty() ? std::string("Object") : prefab.name);
+  if (parent) root.transform().SetParent(parent, false);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  if (prefab.build) {
+    try {
+      prefab.build(root);
+    } catch (const std::exception& e) {
+      Log::Error("Prefab '" + prefab.name + "' failed to build: " + e.what());
+    }
+  }
+  building_ = wasBuilding;
+  if (!building_) Wake(root);
+  return root;
+}
+
+void Scene::Wake(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* o : subtree) o->live_ = true;
+  for (GameObject* o : subtree) {
+    if (o->activeInHierarchy() && !o->IsDestroyPending()) WakeObject(*o);
+  }
+}
+
+void Scene::WakeObject(GameObject& object) {
+  const std::size_t count = object.components_.size();
+  for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.awoken_) {
+      WakeComponent(c);
+    } else if (c.enabled_ && !c.enableCalled_) {
+      CallEnable(c);
+      if (!c.started_) QueueStart(c);
+    }
+    if (!object.activeInHierarchy()) break;
+  }
+}
+
+void Scene::WakeComponent(Component& component) {
+  if (component.awoken_) return;
+  component.awoken_ = true;
+  Runtime::Guard(component, "Awake", [&] { component.Awake(); });
+  if (component.enabled_ && component.gameObject().activeInHierarchy()) CallEnable(component);
+  QueueStart(component);
+}
+
+void Scene::CallEnable(Component& component) {
+  if (component.enableCalled_) return;
+  component.enableCalled_ = true;
+  Runtime::Guard(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void Scene::CallDisable(Component& component) {
+  if (!component.enableCalled_) return;
+  component.enableCalled_ = false;
+  Runtime::Guard(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Scene::EnableSubtree(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) {
+    if (o->activeInHierarchy() && !o->IsDestroyPending()) WakeObject(*o);
+  }
+}
+
+void Scene::DisableSubtree(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  Runtime* rt = Runtime::Current();
+  for (GameObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      CallDisable(*c);
+      if (rt) rt->StopCoroutinesOf(*c);
+    }
+  }
+}
+
+void Scene::QueueStart(Component& component) {
+  if (!component.started_) pendingStarts_.emplace_back(&component);
+}
+
+void Scene::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(pendingStarts_);
+    for (const auto& handle : batch) {
+      Component* c = handle.Get();
+      if (!c || c->started_ || c->IsDestroyPending() || c->gameObject().IsDestroyPending()) continue;
+      // Not runnable yet: enabling the component or activating its object queues it again.
+      if (!c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      Runtime::Guard(*c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void Scene::MarkSubtree(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->destroyPending_ = true;
+  destroyQueued_ = true;
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->IsDestroyPending()) return;
+  MarkSubtree(*object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->IsDestroyPending()) return;
+  if (dynamic_cast<Transform*>(component)) {
+    Log::Warning("A transform can't be destroyed on its own; destroy its game object instead");
+    return;
+  }
+  component->destroyPending_ = true;
+  destroyQueued_ = true;
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+
+void Scene::FlushDestroyed() {
+  Runtime* rt = Runtime::Current();
+  while (destroyQueued_) {
+    destroyQueued_ = false;
+    // Messages first, for every doomed object and component, while all of them are still whole.
+    std::vector<GameObject*> doomed;
+    std::vector<Component*> doomedComponents;
+    for (const auto& o : objects_) {
+      if (o->IsDestroyPending()) {
+        doomed.push_back(o.get());
+        continue;
+      }
+      for (const auto& c : o->components_)
+        if (c->IsDestroyPending()) doomedComponents.push_back(c.get());
+    }
+    for (GameObject* o : doomed) {
+      for (const auto& c : o->components_) {
+        CallDisable(*c);
+        if (c->awoken_ && !dynamic_cast<Transform*>(c.get()))
+          Runtime::Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+        if (rt) rt->StopCoroutinesOf(*c);
+      }
+    }
+    for (Component* c : doomedComponents) {
+      CallDisable(*c);
+      if (c->awoken_) Runtime::Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (rt) rt->StopCoroutinesOf(*c);
+    }
+    // Then free them.
+    for (Component* c : doomedComponents) {
+      auto& list = c->gameObject_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    // Break every hierarchy link of the doomed objects first, so no transform points at a freed one.
+    for (GameObject* o : doomed) {
+      o->transform().DetachFromParent();
+      for (Transform* child : o->transform().children_) child->parent_ = nullptr;
+      o->transform().children_.clear();
+    }
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !o->IsDestroyPending(); });
+    std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(keep),
+                                                   std::make_move_iterator(objects_.end()));
+    objects_.erase(keep, objects_.end());
+    freed.clear();
+  }
+}
+
+void Scene::UnloadNonPersistent() {
+  for (const auto& o : objects_) {
+    if (!o->transform().parent() && !o->persistent_) MarkSubtree(*o);
+  }
+  FlushDestroyed();
+}
+
+void Scene::DestroyAll() {
+  for (const auto& o : objects_) MarkSubtree(*o);
+  FlushDestroyed();
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->live_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->live_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Scene::Find(std::string_view objectName) const {
+  for (const auto& o : objects_)
+    if (o->live_ && o->activeInHierarchy() && o->name() == objectName) return o.get();
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+namespace engine {
+
+/// A prefab is a builder: it adds and configures components (and children) on a fresh object that is not
+/// yet awake. Instantiate wakes the whole hierarchy only once the builder is done.
+struct Prefab {
+  std::string name;
+  std::function<void(GameObject&)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+/// The running scene: the one owner of every game object. Objects of the previous scene that were marked
+/// persistent stay in it across loads.
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  /// A new root object. While a scene is being built it wakes with the scene; otherwise at once.
+  GameObject& CreateGameObject(std::string name);
+  GameObject& Instantiate(const Prefab& prefab, Vector3 position = {}, float rotation = 0.0f,
+                          Transform* parent = nullptr);
+  /// Marks the object and its children; they are freed at the end of the frame. Repeating it is harmless.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject& object);
+
+  /// The first active object that has a T, in scene order (objects pending destruction included, as the
+  /// engine finds them until the end of the frame).
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;
+
+  std::size_t ObjectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+ private:
+  friend class Runtime;
+  friend class GameObject;
+  friend class Component;
+
+  void BeginBuild(std::string name, int buildIndex);
+  void EndBuild();
+  void Wake(GameObject& root);
+  void WakeObject(GameObject& object);
+  void WakeComponent(Component& component);
+  void DisableSubtree(GameObject& object);
+  void EnableSubtree(GameObject& object);
+  void CallEnable(Component& component);
+  void CallDisable(Component& component);
+  void QueueStart(Component& component);
+  void RunPendingStarts();
+  /// Frees everything marked; repeats while OnDestroy marks more.
+  void FlushDestroyed();
+  /// Marks every object that is not persistent, then frees it.
+  void UnloadNonPersistent();
+  void DestroyAll();
+  void MarkSubtree(GameObject& object);
+
+  template <typename Fn>
+  void ForEachRunnable(Fn&& fn);
+
+  std::string name_;
+  int buildIndex_ = -1;
+  bool building_ = false;
+  std::vector<GameObject*> builtRoots_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Handle<Component>> pendingStarts_;
+  bool destroyQueued_ = false;
+};
+
+/// Calls fn(component) for every started, enabled component of an active live object, in scene order.
+/// Objects and components added during the walk are not visited; destroyed ones are skipped.
+template <typename Fn>
+void Scene::ForEachRunnable(Fn&& fn) {
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o->live_ || o->IsDestroyPending() || !o->activeInHierarchy()) continue;
+    const std::size_t componentCount = o->components_.size();
+    for (std::size_t j = 0; j < componentCount && j < o->components_.size(); ++j) {
+      Component* c = o->components_[j].get();
+      if (!c->started_ || !c->enabled_ || c->IsDestroyPending()) continue;
+      fn(*c);
+      if (o->IsDestroyPending() || !o->activeInHierarchy()) break;
+    }
+  }
+}
+
+}  // namespace engine

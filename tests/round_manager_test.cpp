@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "match/round_manager.h"
+TEST(Smoke, Builds) { SUCCEED(); }
