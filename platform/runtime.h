@@ -90,6 +90,20 @@ class Runtime {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// Backends that components need (physics, audio) are created on first use.
+  template <typename T>
+  T& GetOrAddSystem() {
+    if (T* existing = GetSystem<T>()) return *existing;
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    AddSystem(std::move(system));
+    return ref;
+  }
+
+  /// Headless: no window, no audio device, input injected by code, the clock stepped by code.
+  /// Tests and `--headless` runs; this is the default.
+  bool headless() const { return headless_; }
+  void SetHeadless(bool headless) { headless_ = headless; }
 
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -121,6 +135,7 @@ class Runtime {
   float fixedAccumulator_ = 0.0f;
   FramePhase phase_ = FramePhase::Idle;
   bool quitRequested_ = false;
+  bool headless_ = true;
 };
 
 /// The engine's static conveniences, over the current runtime.
