@@ -8,60 +8,61 @@
 namespace nrbf {
 namespace {
 
-// Record types of MS-NRBF.
-enum RecordType : std::uint8_t {
-  kSerializedStreamHeader = 0,
-  kClassWithId = 1,
-  kSystemClassWithMembers = 2,
-  kClassWithMembers = 3,
-  kSystemClassWithMembersAndTypes = 4,
-  kClassWithMembersAndTypes = 5,
-  kBinaryObjectString = 6,
-  kBinaryArray = 7,
-  kMemberPrimitiveTyped = 8,
-  kMemberReference = 9,
-  kObjectNull = 10,
-  kMessageEnd = 11,
-  kBinaryLibrary = 12,
-  kObjectNullMultiple256 = 13,
-  kObjectNullMultiple = 14,
-  kArraySinglePrimitive = 15,
-  kArraySingleObject = 16,
-  kArraySingleString = 17,
-};
+// The codes of MS-NRBF: record types, member binary types and primitive types.
+namespace records {
+constexpr std::uint8_t kSerializedStreamHeader = 0;
+constexpr std::uint8_t kClassWithId = 1;
+constexpr std::uint8_t kSystemClassWithMembers = 2;
+constexpr std::uint8_t kClassWithMembers = 3;
+constexpr std::uint8_t kSystemClassWithMembersAndTypes = 4;
+constexpr std::uint8_t kClassWithMembersAndTypes = 5;
+constexpr std::uint8_t kBinaryObjectString = 6;
+constexpr std::uint8_t kBinaryArray = 7;
+constexpr std::uint8_t kMemberPrimitiveTyped = 8;
+constexpr std::uint8_t kMemberReference = 9;
+constexpr std::uint8_t kObjectNull = 10;
+constexpr std::uint8_t kMessageEnd = 11;
+constexpr std::uint8_t kBinaryLibrary = 12;
+constexpr std::uint8_t kObjectNullMultiple256 = 13;
+constexpr std::uint8_t kObjectNullMultiple = 14;
+constexpr std::uint8_t kArraySinglePrimitive = 15;
+constexpr std::uint8_t kArraySingleObject = 16;
+constexpr std::uint8_t kArraySingleString = 17;
+}  // namespace records
 
-enum BinaryType : std::uint8_t {
-  kPrimitive = 0,
-  kString = 1,
-  kObject = 2,
-  kSystemClass = 3,
-  kClass = 4,
-  kObjectArray = 5,
-  kStringArray = 6,
-  kPrimitiveArray = 7,
-};
+namespace binary_types {
+constexpr std::uint8_t kPrimitive = 0;
+constexpr std::uint8_t kString = 1;
+constexpr std::uint8_t kObject = 2;
+constexpr std::uint8_t kSystemClass = 3;
+constexpr std::uint8_t kClass = 4;
+constexpr std::uint8_t kObjectArray = 5;
+constexpr std::uint8_t kStringArray = 6;
+constexpr std::uint8_t kPrimitiveArray = 7;
+}  // namespace binary_types
 
-enum PrimitiveType : std::uint8_t {
-  kBoolean = 1,
-  kByte = 2,
-  kChar = 3,
-  kDecimal = 5,
-  kDouble = 6,
-  kInt16 = 7,
-  kInt32 = 8,
-  kInt64 = 9,
-  kSByte = 10,
-  kSingle = 11,
-  kTimeSpan = 12,
-  kDateTime = 13,
-  kUInt16 = 14,
-  kUInt32 = 15,
-  kUInt64 = 16,
-};
+namespace primitive_types {
+constexpr std::uint8_t kBoolean = 1;
+constexpr std::uint8_t kByte = 2;
+constexpr std::uint8_t kChar = 3;
+constexpr std::uint8_t kDecimal = 5;
+constexpr std::uint8_t kDouble = 6;
+constexpr std::uint8_t kInt16 = 7;
+constexpr std::uint8_t kInt32 = 8;
+constexpr std::uint8_t kInt64 = 9;
+constexpr std::uint8_t kSByte = 10;
+constexpr std::uint8_t kSingle = 11;
+constexpr std::uint8_t kTimeSpan = 12;
+constexpr std::uint8_t kDateTime = 13;
+constexpr std::uint8_t kUInt16 = 14;
+constexpr std::uint8_t kUInt32 = 15;
+constexpr std::uint8_t kUInt64 = 16;
+}  // namespace primitive_types
 
 // The runtime's own type texts. The runtime's reader resolves these by name, so they must name mscorlib
 // exactly as the .NET Framework does (newer runtimes forward these names to their own library).
-#define GOALBOUND_NRBF_STRING "System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
+#define GOALBOUND_NRBF_STRING \
+  "System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
 constexpr std::string_view kDictionaryName =
     "System.Collections.Generic.Dictionary`2[[" GOALBOUND_NRBF_STRING "],[" GOALBOUND_NRBF_STRING "]]";
 constexpr std::string_view kComparerName =
@@ -151,7 +152,9 @@ struct Node {
   std::vector<Value> values;
 };
 
-bool IsPrimitiveType(std::uint8_t type) { return type >= kBoolean && type <= kUInt64 && type != 4; }
+bool IsPrimitiveType(std::uint8_t type) {
+  return type >= primitive_types::kBoolean && type <= primitive_types::kUInt64 && type != 4;
+}
 
 class Reader {
  public:
@@ -229,7 +232,7 @@ class Reader {
   bool ReadStream() {
     std::uint8_t type = 0;
     if (!ReadByte(type)) return false;
-    if (type != kSerializedStreamHeader) return Fail("not a serialization header");
+    if (type != records::kSerializedStreamHeader) return Fail("not a serialization header");
     std::int32_t headerId = 0;
     std::int32_t major = 0;
     std::int32_t minor = 0;
@@ -237,8 +240,8 @@ class Reader {
     if (major != 1 || minor != 0) return Fail("unsupported format version");
     for (;;) {
       if (!ReadByte(type)) return false;
-      if (type == kMessageEnd) return true;
-      if (type == kBinaryLibrary) {
+      if (type == records::kMessageEnd) return true;
+      if (type == records::kBinaryLibrary) {
         if (!ReadLibrary()) return false;
         continue;
       }
@@ -256,13 +259,12 @@ class Reader {
   bool ReadObject(std::uint8_t type, int depth, std::size_t& node) {
     if (depth > kMaxDepth) return Fail("records nested too deeply");
     switch (type) {
-      case kClassWithId:
-      case kSystemClassWithMembers:
-      case kClassWithMembers:
-      case kSystemClassWithMembersAndTypes:
-      case kClassWithMembersAndTypes:
-        return ReadClass(type, depth, node);
-      case kBinaryObjectString: {
+      case records::kClassWithId:
+      case records::kSystemClassWithMembers:
+      case records::kClassWithMembers:
+      case records::kSystemClassWithMembersAndTypes:
+      case records::kClassWithMembersAndTypes: return ReadClass(type, depth, node);
+      case records::kBinaryObjectString: {
         std::int32_t objectId = 0;
         Node string;
         string.kind = Node::Kind::String;
@@ -271,13 +273,11 @@ class Reader {
         nodes_.push_back(std::move(string));
         return Register(objectId, node);
       }
-      case kBinaryArray:
-      case kArraySinglePrimitive:
-      case kArraySingleObject:
-      case kArraySingleString:
-        return ReadArray(type, depth, node);
-      default:
-        return Fail("unexpected record type " + std::to_string(type));
+      case records::kBinaryArray:
+      case records::kArraySinglePrimitive:
+      case records::kArraySingleObject:
+      case records::kArraySingleString: return ReadArray(type, depth, node);
+      default: return Fail("unexpected record type " + std::to_string(type));
     }
   }
 
@@ -285,7 +285,7 @@ class Reader {
     std::int32_t objectId = 0;
     if (!ReadInt32(objectId)) return false;
     std::size_t layoutIndex = 0;
-    if (type == kClassWithId) {
+    if (type == records::kClassWithId) {
       std::int32_t metadataId = 0;
       if (!ReadInt32(metadataId)) return false;
       const auto it = layoutsById_.find(metadataId);
@@ -309,7 +309,7 @@ class Reader {
     for (std::size_t i = 0; i < memberCount; ++i) {
       const ClassLayout& layout = layouts_[layoutIndex];
       Value value;
-      if (!layout.binaryTypes.empty() && layout.binaryTypes[i] == kPrimitive) {
+      if (!layout.binaryTypes.empty() && layout.binaryTypes[i] == binary_types::kPrimitive) {
         if (!SkipPrimitive(layout.primitiveTypes[i])) return false;
         value.kind = Value::Kind::Primitive;
       } else if (!ReadValue(depth, value, nullptr)) {
@@ -330,10 +330,10 @@ class Reader {
     for (std::string& name : layout.memberNames) {
       if (!ReadText(name)) return false;
     }
-    if (type == kSystemClassWithMembersAndTypes || type == kClassWithMembersAndTypes) {
+    if (type == records::kSystemClassWithMembersAndTypes || type == records::kClassWithMembersAndTypes) {
       if (!ReadMemberTypes(layout)) return false;
     }
-    if (type == kClassWithMembers || type == kClassWithMembersAndTypes) {
+    if (type == records::kClassWithMembers || type == records::kClassWithMembersAndTypes) {
       std::int32_t libraryId = 0;
       if (!ReadInt32(libraryId)) return false;
     }
@@ -358,56 +358,47 @@ class Reader {
     std::string name;
     std::int32_t libraryId = 0;
     switch (binaryType) {
-      case kPrimitive:
-      case kPrimitiveArray:
+      case binary_types::kPrimitive:
+      case binary_types::kPrimitiveArray:
         if (!ReadByte(primitive)) return false;
         if (!IsPrimitiveType(primitive)) return Fail("unknown primitive type " + std::to_string(primitive));
         return true;
-      case kString:
-      case kObject:
-      case kObjectArray:
-      case kStringArray:
-        return true;
-      case kSystemClass:
-        return ReadText(name);
-      case kClass:
-        return ReadText(name) && ReadInt32(libraryId);
-      default:
-        return Fail("unknown binary type " + std::to_string(binaryType));
+      case binary_types::kString:
+      case binary_types::kObject:
+      case binary_types::kObjectArray:
+      case binary_types::kStringArray: return true;
+      case binary_types::kSystemClass: return ReadText(name);
+      case binary_types::kClass: return ReadText(name) && ReadInt32(libraryId);
+      default: return Fail("unknown binary type " + std::to_string(binaryType));
     }
   }
 
   bool SkipPrimitive(std::uint8_t primitive) {
     switch (primitive) {
-      case kBoolean:
-      case kByte:
-      case kSByte:
-        return Skip(1);
-      case kInt16:
-      case kUInt16:
-        return Skip(2);
-      case kInt32:
-      case kUInt32:
-      case kSingle:
-        return Skip(4);
-      case kInt64:
-      case kUInt64:
-      case kDouble:
-      case kTimeSpan:
-      case kDateTime:
-        return Skip(8);
-      case kChar: {
+      case primitive_types::kBoolean:
+      case primitive_types::kByte:
+      case primitive_types::kSByte: return Skip(1);
+      case primitive_types::kInt16:
+      case primitive_types::kUInt16: return Skip(2);
+      case primitive_types::kInt32:
+      case primitive_types::kUInt32:
+      case primitive_types::kSingle: return Skip(4);
+      case primitive_types::kInt64:
+      case primitive_types::kUInt64:
+      case primitive_types::kDouble:
+      case primitive_types::kTimeSpan:
+      case primitive_types::kDateTime: return Skip(8);
+      case primitive_types::kChar: {
         // One UTF-8 encoded character; its lead byte gives its length.
         if (Left() < 1) return Fail("unexpected end of data");
         const std::uint8_t lead = bytes_[position_];
         return Skip(lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
       }
-      case kDecimal: {
+      case primitive_types::kDecimal: {
         std::string text;
         return ReadText(text);
       }
-      default:
-        return Fail("unknown primitive type " + std::to_string(primitive));
+      default: return Fail("unknown primitive type " + std::to_string(primitive));
     }
   }
 
@@ -417,30 +408,28 @@ class Reader {
       std::uint8_t type = 0;
       if (!ReadByte(type)) return false;
       switch (type) {
-        case kBinaryLibrary:
+        case records::kBinaryLibrary:
           if (!ReadLibrary()) return false;
           continue;
-        case kMemberPrimitiveTyped: {
+        case records::kMemberPrimitiveTyped: {
           std::uint8_t primitive = 0;
           if (!ReadByte(primitive) || !SkipPrimitive(primitive)) return false;
           out.kind = Value::Kind::Primitive;
           return true;
         }
-        case kMemberReference: {
+        case records::kMemberReference: {
           std::int32_t objectId = 0;
           if (!ReadInt32(objectId)) return false;
           out.kind = Value::Kind::Reference;
           out.number = objectId;
           return true;
         }
-        case kObjectNull:
-          out.kind = Value::Kind::Null;
-          return true;
-        case kObjectNullMultiple256:
-        case kObjectNullMultiple: {
+        case records::kObjectNull: out.kind = Value::Kind::Null; return true;
+        case records::kObjectNullMultiple256:
+        case records::kObjectNullMultiple: {
           if (nullRun == nullptr) return Fail("null run outside an array");
           std::int32_t count = 0;
-          if (type == kObjectNullMultiple256) {
+          if (type == records::kObjectNullMultiple256) {
             std::uint8_t small = 0;
             if (!ReadByte(small)) return false;
             count = small;
@@ -466,10 +455,10 @@ class Reader {
   bool ReadArray(std::uint8_t type, int depth, std::size_t& node) {
     std::int32_t objectId = 0;
     std::int32_t length = 0;
-    std::uint8_t elementType = kObject;
+    std::uint8_t elementType = binary_types::kObject;
     std::uint8_t primitive = 0;
     if (!ReadInt32(objectId)) return false;
-    if (type == kBinaryArray) {
+    if (type == records::kBinaryArray) {
       std::uint8_t shape = 0;
       std::int32_t rank = 0;
       if (!ReadByte(shape) || !ReadInt32(rank)) return false;
@@ -481,8 +470,8 @@ class Reader {
       if (!ReadByte(elementType) || !ReadTypeInfo(elementType, primitive)) return false;
     } else {
       if (!ReadCount(length, "array length")) return false;
-      if (type == kArraySinglePrimitive) {
-        elementType = kPrimitive;
+      if (type == records::kArraySinglePrimitive) {
+        elementType = binary_types::kPrimitive;
         if (!ReadByte(primitive)) return false;
         if (!IsPrimitiveType(primitive)) return Fail("unknown primitive type " + std::to_string(primitive));
       }
@@ -491,7 +480,7 @@ class Reader {
     nodes_.emplace_back().kind = Node::Kind::Array;
     if (!Register(objectId, node)) return false;
 
-    if (elementType == kPrimitive) {
+    if (elementType == binary_types::kPrimitive) {
       if (static_cast<std::size_t>(length) > Left()) return Fail("array longer than the data left");
       for (std::int32_t i = 0; i < length; ++i) {
         if (!SkipPrimitive(primitive)) return false;
@@ -508,7 +497,7 @@ class Reader {
       std::int64_t nullRun = 0;
       if (!ReadValue(depth, value, &nullRun)) return false;
       if (nullRun > remaining) return Fail("null run past the array's end");
-      value.number = nullRun > 0 ? nullRun : value.number;
+      if (nullRun > 0) value.number = nullRun;
       remaining -= value.kind == Value::Kind::Null ? value.number : 1;
       values.push_back(value);
     }
@@ -519,20 +508,15 @@ class Reader {
   // Null for a null value; the node for an inline record or a resolved reference.
   bool Resolve(const Value& value, std::optional<std::size_t>& node) {
     switch (value.kind) {
-      case Value::Kind::Null:
-        node.reset();
-        return true;
-      case Value::Kind::Inline:
-        node = static_cast<std::size_t>(value.number);
-        return true;
+      case Value::Kind::Null: node.reset(); return true;
+      case Value::Kind::Inline: node = static_cast<std::size_t>(value.number); return true;
       case Value::Kind::Reference: {
         const auto it = ids_.find(static_cast<std::int32_t>(value.number));
         if (it == ids_.end()) return Fail("reference to missing object " + std::to_string(value.number));
         node = it->second;
         return true;
       }
-      case Value::Kind::Primitive:
-        break;
+      case Value::Kind::Primitive: break;
     }
     return Fail("a primitive where an object was expected");
   }
@@ -633,13 +617,12 @@ bool IsPrime(std::int32_t candidate) {
 std::int32_t DictionaryHashSize(std::int32_t count) {
   // The runtime's prime table for hash table sizes.
   static constexpr std::array<std::int32_t, 72> kPrimes = {
-      3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,
-      107,     131,     163,     197,     239,     293,     353,     431,     521,     631,     761,
-      919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,
-      7013,    8419,    10103,   12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,
-      52361,   62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,  324449,
-      389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263, 1674319, 2009191, 2411033,
-      2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+      3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+      131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+      1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+      12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+      108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+      968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
   for (const std::int32_t prime : kPrimes) {
     if (prime >= count) return prime;
   }
@@ -659,13 +642,13 @@ std::vector<std::uint8_t> EncodeStringDictionary(const StringEntries& entries) {
   constexpr std::int32_t kPairsId = 3;
 
   Writer out;
-  out.Byte(kSerializedStreamHeader);
+  out.Byte(records::kSerializedStreamHeader);
   out.Int32(kDictionaryId);  // root
   out.Int32(-1);             // header id
   out.Int32(1);              // major version
   out.Int32(0);              // minor version
 
-  out.Byte(kSystemClassWithMembersAndTypes);
+  out.Byte(records::kSystemClassWithMembersAndTypes);
   out.Int32(kDictionaryId);
   out.Text(kDictionaryName);
   out.Int32(hasPairs ? 4 : 3);
@@ -673,36 +656,36 @@ std::vector<std::uint8_t> EncodeStringDictionary(const StringEntries& entries) {
   out.Text("Comparer");
   out.Text("HashSize");
   if (hasPairs) out.Text("KeyValuePairs");
-  out.Byte(kPrimitive);
-  out.Byte(kSystemClass);
-  out.Byte(kPrimitive);
-  if (hasPairs) out.Byte(kSystemClass);
-  out.Byte(kInt32);
+  out.Byte(binary_types::kPrimitive);
+  out.Byte(binary_types::kSystemClass);
+  out.Byte(binary_types::kPrimitive);
+  if (hasPairs) out.Byte(binary_types::kSystemClass);
+  out.Byte(primitive_types::kInt32);
   out.Text(kComparerName);
-  out.Byte(kInt32);
+  out.Byte(primitive_types::kInt32);
   if (hasPairs) out.Text(kPairArrayName);
   // A dictionary filled by one add per entry has counted that many changes.
   out.Int32(count);
-  out.Byte(kMemberReference);
+  out.Byte(records::kMemberReference);
   out.Int32(kComparerId);
   out.Int32(hasPairs ? DictionaryHashSize(count) : 0);
   if (hasPairs) {
-    out.Byte(kMemberReference);
+    out.Byte(records::kMemberReference);
     out.Int32(kPairsId);
   }
 
-  out.Byte(kSystemClassWithMembersAndTypes);
+  out.Byte(records::kSystemClassWithMembersAndTypes);
   out.Int32(kComparerId);
   out.Text(kComparerName);
   out.Int32(0);
 
   if (hasPairs) {
-    out.Byte(kBinaryArray);
+    out.Byte(records::kBinaryArray);
     out.Int32(kPairsId);
     out.Byte(0);  // single-dimension array
     out.Int32(1);
     out.Int32(count);
-    out.Byte(kSystemClass);
+    out.Byte(binary_types::kSystemClass);
     out.Text(kPairName);
 
     // The runtime numbers objects as it meets them and gives struct records the negated number.
@@ -710,28 +693,28 @@ std::vector<std::uint8_t> EncodeStringDictionary(const StringEntries& entries) {
     const std::int32_t pairMetadataId = -nextId;
     for (std::size_t i = 0; i < unique.size(); ++i) {
       if (i == 0) {
-        out.Byte(kSystemClassWithMembersAndTypes);
+        out.Byte(records::kSystemClassWithMembersAndTypes);
         out.Int32(-nextId++);
         out.Text(kPairName);
         out.Int32(2);
         out.Text("key");
         out.Text("value");
-        out.Byte(kString);
-        out.Byte(kString);
+        out.Byte(binary_types::kString);
+        out.Byte(binary_types::kString);
       } else {
-        out.Byte(kClassWithId);
+        out.Byte(records::kClassWithId);
         out.Int32(-nextId++);
         out.Int32(pairMetadataId);
       }
-      out.Byte(kBinaryObjectString);
+      out.Byte(records::kBinaryObjectString);
       out.Int32(nextId++);
       out.Text(unique[i].first);
-      out.Byte(kBinaryObjectString);
+      out.Byte(records::kBinaryObjectString);
       out.Int32(nextId++);
       out.Text(unique[i].second);
     }
   }
-  out.Byte(kMessageEnd);
+  out.Byte(records::kMessageEnd);
   return out.Take();
 }
 

@@ -30,8 +30,7 @@ std::vector<std::uint8_t> EncodeStringDictionary(const StringEntries& entries);
 /// empty text), any library version texts and top-level records in any order. The bytes are untrusted:
 /// anything malformed, truncated or of another type gives nullopt and, when `error` is set, a reason.
 /// A repeated key keeps its first position and its last value.
-std::optional<StringEntries> DecodeStringDictionary(std::span<const std::uint8_t> bytes,
-                                                    std::string* error = nullptr);
+std::optional<StringEntries> DecodeStringDictionary(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 /// The runtime's hash table size for `count` entries: the smallest prime of its prime table at or above
 /// `count` (at least 3), computed beyond the table's end.

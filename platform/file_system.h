@@ -16,8 +16,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 /// Replaces the file with `bytes` so that a crash or a full disk never leaves it half written: the bytes go
 /// to a temporary file in the same folder, are flushed to disk and then renamed over the target. On failure
 /// the temporary file is removed, the old file is left as it was, and false is returned with a reason.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error);
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error);
 
 /// The folder for the player's files, created on first use. The override wins; then the environment
 /// variable GOALBOUND_DATA_DIR; then $XDG_DATA_HOME/goalbound, or $HOME/.local/share/goalbound.

@@ -24,18 +24,18 @@ Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 class FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("goalbound_fs_" + std::to_string(std::random_device{}()) + "_" +
-                                           std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directories(folder_));
+    folder = fs::temp_directory_path() /
+             ("goalbound_fs_" + std::to_string(std::random_device{}()) + "_" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(fs::create_directories(folder));
   }
 
   void TearDown() override {
     std::error_code code;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, code);
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, code)) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, code);
+    for (const auto& entry : fs::recursive_directory_iterator(folder, code)) {
       fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, code);
     }
-    fs::remove_all(folder_, code);
+    fs::remove_all(folder, code);
   }
 
   std::vector<std::string> NamesIn(const fs::path& folder) const {
@@ -47,11 +47,11 @@ class FileSystemTest : public ::testing::Test {
 
   std::optional<Bytes> Read(const fs::path& path) { return engine::ReadFileBytes(path, nullptr); }
 
-  fs::path folder_;
+  fs::path folder;
 };
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesWithoutLeftovers) {
-  const fs::path file = folder_ / "settings.dat";
+  const fs::path file = folder / "settings.dat";
   std::string error;
   ASSERT_TRUE(engine::WriteFileAtomically(file, BytesOf("a longer first version"), &error)) << error;
   EXPECT_EQ(Read(file), BytesOf("a longer first version"));
@@ -61,13 +61,13 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesWithoutLeftovers) {
 
   ASSERT_TRUE(engine::WriteFileAtomically(file, Bytes{}, &error)) << error;
   EXPECT_EQ(Read(file), Bytes{}) << "an empty file reads as no bytes, not as an error";
-  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"settings.dat"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"settings.dat"});
 }
 
 TEST_F(FileSystemTest, FailedWriteReportsAndLeavesEverythingAsItWas) {
-  const fs::path aFile = folder_ / "plain.txt";
+  const fs::path aFile = folder / "plain.txt";
   std::ofstream(aFile) << "plain";
-  const fs::path aDirectory = folder_ / "settings.dat";
+  const fs::path aDirectory = folder / "settings.dat";
   fs::create_directory(aDirectory);
   std::ofstream(aDirectory / "inside.txt") << "inside";
 
@@ -76,7 +76,7 @@ TEST_F(FileSystemTest, FailedWriteReportsAndLeavesEverythingAsItWas) {
     fs::path target;
   } cases[] = {
       {"target is a directory", aDirectory},
-      {"folder does not exist", folder_ / "missing" / "settings.dat"},
+      {"folder does not exist", folder / "missing" / "settings.dat"},
       {"folder is a file", aFile / "settings.dat"},
   };
   for (const auto& c : cases) {
@@ -85,26 +85,26 @@ TEST_F(FileSystemTest, FailedWriteReportsAndLeavesEverythingAsItWas) {
     EXPECT_FALSE(engine::WriteFileAtomically(c.target, BytesOf("new"), &error));
     EXPECT_FALSE(error.empty());
   }
-  EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"plain.txt", "settings.dat"}));
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"plain.txt", "settings.dat"}));
   EXPECT_EQ(NamesIn(aDirectory), std::vector<std::string>{"inside.txt"});
   EXPECT_EQ(Read(aFile), BytesOf("plain"));
 }
 
 TEST_F(FileSystemTest, WriteIntoReadOnlyFolderKeepsTheOldFile) {
-  const fs::path file = folder_ / "settings.dat";
+  const fs::path file = folder / "settings.dat";
   ASSERT_TRUE(engine::WriteFileAtomically(file, BytesOf("old"), nullptr));
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  if (std::ofstream(folder_ / "probe")) GTEST_SKIP() << "permissions are not enforced for this user (root)";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  if (std::ofstream(folder / "probe")) GTEST_SKIP() << "permissions are not enforced for this user (root)";
 
   std::string error;
   EXPECT_FALSE(engine::WriteFileAtomically(file, BytesOf("new"), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Read(file), BytesOf("old"));
-  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"settings.dat"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"settings.dat"});
 }
 
 TEST_F(FileSystemTest, ReadingADirectoryOrAMissingFileIsAnError) {
-  for (const fs::path& path : {folder_, folder_ / "missing.dat"}) {
+  for (const fs::path& path : {folder, folder / "missing.dat"}) {
     SCOPED_TRACE(path.string());
     std::string error;
     EXPECT_FALSE(engine::ReadFileBytes(path, &error).has_value());
@@ -136,7 +136,7 @@ class ScopedEnvironment {
 };
 
 TEST_F(FileSystemTest, PersistentDataPathFollowsItsOrderOfChoice) {
-  const std::string root = folder_.string();
+  const std::string root = folder.string();
   const std::string overridden = root + "/override";
   const std::string dataDir = root + "/data_dir";
   const std::string xdg = root + "/xdg";
