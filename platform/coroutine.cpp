@@ -34,10 +34,11 @@ void SuspendOn(std::coroutine_handle<Coroutine::promise_type> h, WaitKind kind, 
     case WaitKind::RealSeconds: run->until = Time::unscaledTime() + seconds; break;
     default: run->until = 0.0f; break;
   }
-  // A wait that begins before this frame's coroutine phase may end in it; one that begins later waits a frame.
+  // A wait that begins before this frame's updates (in Start or a fixed step) may end in this frame's
+  // coroutine phase; one that begins in Update or later waits for the next frame.
   const Runtime* rt = Runtime::Current();
-  const bool beforeCoroutinePhase = rt && rt->CurrentPhase() < FramePhase::Coroutines;
-  run->readyFrame = Time::frameCount() + (beforeCoroutinePhase ? 0 : 1);
+  const bool beforeUpdate = rt && rt->CurrentPhase() < FramePhase::Update;
+  run->readyFrame = Time::frameCount() + (beforeUpdate ? 0 : 1);
 }
 
 }  // namespace detail

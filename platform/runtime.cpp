@@ -132,8 +132,9 @@ void Runtime::Step(float unscaledDelta) {
     fixedAccumulator_ -= step;
   }
 
-  phase_ = FramePhase::Update;
+  phase_ = FramePhase::Starts;
   scene_.RunPendingStarts();
+  phase_ = FramePhase::Update;
   scene_.ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
   phase_ = FramePhase::Coroutines;
   ResumeCoroutines(WaitKind::NextFrame);

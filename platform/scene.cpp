@@ -27,11 +27,20 @@ void Scene::BeginBuild(std::string name, int buildIndex) {
 
 void Scene::EndBuild() {
   building_ = false;
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+  WakeRootsFrom(0);
+}
+
+void Scene::WakeRootsFrom(std::size_t first) {
+  // The whole batch is findable from its first Awake on, as a loaded scene is before it wakes; then the roots
+  // wake in scene order.
+  std::vector<GameObject*> roots;
+  for (std::size_t i = first; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
-    if (!o->live_ && !o->transform().parent()) Wake(*o);
+    if (o->live_) continue;
+    o->live_ = true;
+    if (!o->transform().parent()) roots.push_back(o);
   }
+  for (GameObject* root : roots) Wake(*root);
 }
 
 GameObject& Scene::CreateGameObject(std::string objectName) {
@@ -45,6 +54,7 @@ GameObject& Scene::CreateGameObject(std::string objectName) {
 GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
   const bool wasBuilding = building_;
   building_ = true;
+  const std::size_t firstNew = objects_.size();
   GameObject& root = CreateGameObject(prefab.name.empty() ? std::string("Object") : prefab.name);
   if (parent) root.transform().SetParent(parent, false);
   root.transform().SetPosition(position);
@@ -57,7 +67,8 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, float rot
     }
   }
   building_ = wasBuilding;
-  if (!building_) Wake(root);
+  // Prefabs the builder instantiated as separate roots wake with this one, after it.
+  if (!building_) WakeRootsFrom(firstNew);
   return root;
 }
 

@@ -72,6 +72,8 @@ class Scene {
 
   void BeginBuild(std::string name, int buildIndex);
   void EndBuild();
+  /// Wakes every object from index `first` on that is not yet live (a built scene or an instantiated batch).
+  void WakeRootsFrom(std::size_t first);
   void Wake(GameObject& root);
   void WakeObject(GameObject& object);
   void WakeComponent(Component& component);
