@@ -27,7 +27,7 @@ constexpr float kGoalShakeMagnitude = 0.1f;
 }  // namespace
 
 void RoundManager::Start() {
-  if (MusicPlayer::IsPlaying()) MusicPlayer::Stop(true);
+  if (MusicPlayer* music = MusicPlayer::Instance(); music && music->IsPlaying()) music->Stop(true);
 
   const MatchSettings* settings = MatchSettingsHolder::Current();
   if (!settings) engine::Log::Warning("No match settings: playing with the default round time and rounds to win");
@@ -144,6 +144,9 @@ void RoundManager::SetState(int newState) {
   if (MatchSettings* settings = MatchSettingsHolder::Current(); settings && settings->slots) {
     for (const auto& slot : *settings->slots)
       if (slot) slot->claimed = false;
+    // A slot a live spawner holds stays taken, so a spawner that registers late cannot take it too.
+    for (const auto& spawner : spawners)
+      if (const PlayerSpawner* s = spawner.Get(); s && s->HeldSlot()) s->HeldSlot()->claimed = true;
   }
   state = newState;
   StateChanged.Raise(newState);

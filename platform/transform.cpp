@@ -38,12 +38,14 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 worldPosition) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  ++changeStamp_;
 }
 
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+  ++changeStamp_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -52,6 +54,7 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  ++changeStamp_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -63,6 +66,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const float worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
+  ++changeStamp_;
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/component.h"
@@ -12,11 +13,11 @@ namespace engine {
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeStamp_; }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; ++changeStamp_; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; ++changeStamp_; }
 
   Vector3 position() const;
   void SetPosition(Vector3 worldPosition);
@@ -40,6 +41,10 @@ class Transform : public Component {
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
 
+  /// Grows with every change of any transform's local values or parent, so a backend (physics) can skip
+  /// re-reading transforms when nothing moved.
+  static std::uint64_t ChangeStamp() { return changeStamp_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -50,6 +55,7 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;  // the hierarchy owns nothing: the scene frees children with their parent
   std::vector<Transform*> children_;
+  static inline std::uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

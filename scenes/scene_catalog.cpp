@@ -2,8 +2,14 @@
 
 #include <string>
 
+#include "foundation/audio_manager.h"
+#include "foundation/game_mixer.h"
+#include "foundation/music_player.h"
+#include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
+#include "scenes/match_art.h"
+#include "scenes/match_stage.h"
 
 namespace scenes {
 namespace {
@@ -13,6 +19,33 @@ namespace {
 void AddMatchSettingsHolder(engine::Scene& scene, bool persistent) {
   auto& holder = scene.CreateGameObject("MatchSettingsHolder").AddComponent<MatchSettingsHolder>();
   holder.persistent = persistent;
+}
+
+// The sound manager and the music player; persistent in the menu scene so that the music plays on into a
+// match. A scene opened directly uses its own, and drops them when the menu's exist.
+void AddAudio(engine::Scene& scene, bool persistent) {
+  const GameSounds& sounds = SoundSynth::Sounds();
+  auto& audio = scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
+  audio.persistent = persistent;
+  audio.mixer = GameMixer();
+  audio.menuBackSound = SoundClip(sounds.menuBack, 1.0f, 1.0f, false);
+  audio.menuSubmitSound = SoundClip(sounds.menuSubmit, 1.0f, 1.0f, false);
+  audio.menuDeniedSound = SoundClip(sounds.menuDenied, 1.0f, 1.0f, false);
+  audio.menuMoveSound = SoundClip(sounds.menuMove, 1.0f, 1.0f, false);
+  audio.menuShowSound = SoundClip(sounds.menuShow, 1.0f, 1.0f, false);
+  audio.goalSound = SoundClip(sounds.goalWhistle, 1.0f, 1.0f, false);
+  audio.matchWonSound = SoundClip(sounds.matchWonFanfare, 1.0f, 1.0f, false);
+  audio.playerDeathSound = SoundClip(sounds.playerDeath, 1.0f, 1.0f, false);
+  audio.ballSound = SoundClip(sounds.ballBounce, 1.0f, 1.0f, false);
+  audio.targetHitSound = SoundClip(sounds.targetHit, 1.0f, 1.0f, false);
+  audio.targetsClearedSound = SoundClip(sounds.targetsCleared, 1.0f, 1.0f, false);
+
+  engine::GameObject& musicObject = scene.CreateGameObject("MusicPlayer");
+  auto& source = musicObject.AddComponent<engine::AudioSource>();
+  source.SetOutputAudioMixerGroup(MusicGroup(*GameMixer()));
+  auto& music = musicObject.AddComponent<MusicPlayer>();
+  music.persistent = persistent;
+  music.source = &source;
 }
 
 template <typename Manager>
@@ -31,16 +64,25 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
 }
 
-void BuildMenuScene(engine::Scene& scene) { AddMatchSettingsHolder(scene, true); }
+void BuildMenuScene(engine::Scene& scene) {
+  AddMatchSettingsHolder(scene, true);
+  AddAudio(scene, true);
+}
 
 void BuildMatchScene(engine::Scene& scene) {
   AddMatchSettingsHolder(scene, false);
+  AddAudio(scene, false);
   AddRoundManager<RoundManager>(scene);
+  match_art::AddMatchArt(scene);
+  BuildMatchStage(scene);
 }
 
 void BuildTargetScene(engine::Scene& scene) {
   AddMatchSettingsHolder(scene, false);
+  AddAudio(scene, false);
   AddRoundManager<UntimedRoundManager>(scene);
+  match_art::AddMatchArt(scene);
+  BuildMatchStage(scene);
 }
 
 }  // namespace scenes

@@ -1,0 +1,16 @@
+#include "match/layers.h"
+
+#include "foundation/tags.h"
+#include "platform/physics_2d.h"
+
+std::string Layers::PlayerLayerName(int inputPlayer) { return PlayerPrefix + std::to_string(inputPlayer + 1); }
+
+void Layers::Register() {
+  engine::Physics2D::SetLayerName(kPlayerLayer, Tags::Player);
+  for (int i = 0; i < kPerPlayerLayerCount; ++i)
+    engine::Physics2D::SetLayerName(kFirstPerPlayerLayer + i, PlayerLayerName(i));
+  engine::Physics2D::SetLayerName(kBallLayer, Ball);
+  engine::Physics2D::SetLayerName(kSolidLevelLayer, SolidLevel);
+  engine::Physics2D::SetLayerName(kOneWayLayer, OneWay);
+  engine::Physics2D::SetLayerName(kOutOfBoundsLayer, OutOfBounds);
+}

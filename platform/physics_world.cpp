@@ -1,0 +1,1149 @@
+#include "platform/physics_world.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/transform.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMaxQueryDistance = 100000.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Changes of a child collider's pose relative to its body below these are float noise of the moving body.
+constexpr float kPoseTolerance = 1e-4f;
+constexpr float kAngleTolerance = 1e-3f;
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+  return fixture ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
+}
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+  }
+  return b2_dynamicBody;
+}
+
+bool Near(Vector2 a, Vector2 b, float tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+}
+
+bool NearScale(Vector3 a, Vector3 b) {
+  auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * std::max(1.0f, std::fabs(x)); };
+  return close(a.x, b.x) && close(a.y, b.y);
+}
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+/// The convex hull of up to a handful of points, counter-clockwise; fewer than 3 points when degenerate.
+int ConvexHull(std::vector<Vector2>& pts, b2Vec2* out, int maxOut) {
+  std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  const int n = static_cast<int>(pts.size());
+  if (n < 3) return 0;
+  std::vector<Vector2> hull(static_cast<std::size_t>(2 * n));
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+    hull[k++] = pts[i];
+  }
+  for (int i = n - 2, t = k + 1; i >= 0; --i) {
+    while (k >= t && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+    hull[k++] = pts[i];
+  }
+  const int count = k - 1;
+  if (count < 3 || count > maxOut) return count > maxOut ? -1 : 0;
+  float area = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const Vector2 a = hull[i];
+    const Vector2 b = hull[(i + 1) % count];
+    area += a.x * b.y - a.y * b.x;
+  }
+  // Box2D welds vertices closer than half a linear slop and needs a real area.
+  if (area * 0.5f < b2_linearSlop * b2_linearSlop) return 0;
+  for (int i = 0; i < count; ++i) {
+    const Vector2 a = hull[i];
+    const Vector2 b = hull[(i + 1) % count];
+    if ((a - b).SqrMagnitude() < b2_linearSlop * b2_linearSlop) return 0;
+    out[i] = ToB2(a);
+  }
+  return count;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Box2D callbacks: they only record.
+
+class PhysicsWorld::Listener : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld& world) : world_(world) {}
+  void BeginContact(b2Contact* contact) override {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    world_.BeginPair(*a, *b, contact, trigger, false);
+  }
+  void EndContact(b2Contact* contact) override {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    world_.EndPair(*a, *b, contact);
+  }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+ public:
+  explicit Filter(PhysicsWorld& world) : world_(world) {}
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return world_.LayersCollide(a->layer_, b->layer_);
+  }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+/// Turns a collider's local outline into shapes in its body's frame.
+class PhysicsWorld::FixtureSink : public detail::ShapeSink {
+ public:
+  struct Shape {
+    b2Shape::Type type = b2Shape::e_polygon;
+    std::array<b2Vec2, b2_maxPolygonVertices> v{};
+    int count = 0;
+    float radius = 0.0f;
+  };
+
+  FixtureSink(const Transform& transform, const b2Transform& bodyFrame) : transform_(transform), frame_(bodyFrame) {
+    const Vector3 s = transform.lossyScale();
+    radiusScale_ = std::max(std::fabs(s.x), std::fabs(s.y));
+  }
+
+  void Polygon(const Vector2* points, int count) override {
+    scratch_.clear();
+    for (int i = 0; i < count; ++i) scratch_.push_back(ToBody(points[i]));
+    Shape shape;
+    shape.type = b2Shape::e_polygon;
+    shape.count = ConvexHull(scratch_, shape.v.data(), b2_maxPolygonVertices);
+    if (shape.count == -1) {
+      tooManyPoints = true;
+      return;
+    }
+    if (shape.count < 3) {
+      degenerate = true;
+      return;
+    }
+    shapes.push_back(shape);
+  }
+  void Circle(Vector2 center, float radius) override {
+    Shape shape;
+    shape.type = b2Shape::e_circle;
+    shape.v[0] = ToB2(ToBody(center));
+    shape.count = 1;
+    shape.radius = radius * radiusScale_;
+    if (!(shape.radius > b2_linearSlop * 0.5f)) {
+      degenerate = true;
+      return;
+    }
+    shapes.push_back(shape);
+  }
+  void Edge(Vector2 a, Vector2 b) override {
+    Shape shape;
+    shape.type = b2Shape::e_edge;
+    shape.v[0] = ToB2(ToBody(a));
+    shape.v[1] = ToB2(ToBody(b));
+    shape.count = 2;
+    if (b2DistanceSquared(shape.v[0], shape.v[1]) < b2_linearSlop * b2_linearSlop) {
+      degenerate = true;
+      return;
+    }
+    shapes.push_back(shape);
+  }
+
+  std::vector<Shape> shapes;
+  bool degenerate = false;
+  bool tooManyPoints = false;
+
+ private:
+  Vector2 ToBody(Vector2 local) const {
+    const Vector3 world = transform_.TransformPoint(Vector3(local));
+    return FromB2(b2MulT(frame_, b2Vec2(world.x, world.y)));
+  }
+
+  const Transform& transform_;
+  b2Transform frame_;
+  float radiusScale_ = 1.0f;
+  std::vector<Vector2> scratch_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
+  matrix_.fill(0xFFFFFFFFu);
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(filter_.get());
+  pairs_.reserve(64);
+  messages_.reserve(64);
+  delivering_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (cached_ == this) {
+    cached_ = nullptr;
+    cachedRuntime_ = nullptr;
+  }
+  // Components are gone by now; the world frees whatever Box2D still holds.
+  world_->SetContactListener(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  if (rt == cachedRuntime_ && cached_) return cached_;
+  PhysicsWorld* world = rt->GetSystem<PhysicsWorld>();
+  if (world) {
+    cached_ = world;
+    cachedRuntime_ = rt;
+  }
+  return world;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+  if (PhysicsWorld* world = Find()) return world;
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  PhysicsWorld& world = rt->GetOrAddSystem<PhysicsWorld>();
+  cached_ = &world;
+  cachedRuntime_ = rt;
+  return &world;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::AddRigidbody(Rigidbody2D& body) {
+  if (body.registryIndex_ < 0) {
+    body.registryIndex_ = static_cast<int>(bodies_.size());
+    bodies_.emplace_back(&body);
+  }
+  b2Body* b = EnsureBody(body);
+  b->SetEnabled(body.simulated_);
+  ReattachUnder(body);
+  dirty_ = true;
+}
+
+b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& body) {
+  if (body.body_) return body.body_;
+  const Vector3 p = body.transform().position();
+  const float rot = body.transform().rotation();
+  b2BodyDef def;
+  def.type = ToB2(body.bodyType_);
+  def.position.Set(p.x, p.y);
+  def.angle = rot * kDeg2Rad;
+  def.enabled = body.simulated_ && body.isActiveAndEnabled();
+  def.allowSleep = body.bodyType_ != RigidbodyType2D::Kinematic;
+  body.body_ = world_->CreateBody(&def);
+  body.syncedPos_ = {p.x, p.y};
+  body.syncedRot_ = rot;
+  body.ApplySettings();
+  return body.body_;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
+  if (body.body_) {
+    // Box2D frees the fixtures with the body; their colliders find a new body at the next sync.
+    for (const auto& handle : colliders_) {
+      Collider2D* c = handle.RawUnchecked();
+      if (c && c->body_.RawUnchecked() == &body) {
+        c->fixtures_.clear();
+        c->body_.Reset();
+        c->needsAttach_ = true;
+      }
+    }
+    b2Body* b = body.body_;
+    body.body_ = nullptr;
+    world_->DestroyBody(b);
+  }
+  if (body.registryIndex_ >= 0) {
+    const auto index = static_cast<std::size_t>(body.registryIndex_);
+    if (index + 1 != bodies_.size()) {
+      bodies_[index] = std::move(bodies_.back());
+      if (Rigidbody2D* moved = bodies_[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
+    }
+    bodies_.pop_back();
+    body.registryIndex_ = -1;
+  }
+  dirty_ = true;
+}
+
+void PhysicsWorld::ReattachUnder(Rigidbody2D& body) {
+  for (Collider2D* c : body.gameObject().GetComponentsInChildren<Collider2D>(true)) {
+    if (c->registryIndex_ < 0 || c->body_.RawUnchecked() == &body) continue;
+    // Only colliders whose nearest body is this one move.
+    for (Transform* t = &c->transform(); t; t = t->parent()) {
+      Rigidbody2D* nearest = t->gameObject().GetComponent<Rigidbody2D>();
+      if (nearest && !nearest->IsDestroyPending()) {
+        if (nearest == &body) c->needsAttach_ = true;
+        break;
+      }
+    }
+  }
+  dirty_ = true;
+}
+
+void PhysicsWorld::AddCollider(Collider2D& collider) {
+  if (collider.registryIndex_ < 0) {
+    collider.registryIndex_ = static_cast<int>(colliders_.size());
+    colliders_.emplace_back(&collider);
+  }
+  AttachCollider(collider);
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& collider) {
+  DetachCollider(collider);
+  if (collider.registryIndex_ >= 0) {
+    const auto index = static_cast<std::size_t>(collider.registryIndex_);
+    if (index + 1 != colliders_.size()) {
+      colliders_[index] = std::move(colliders_.back());
+      if (Collider2D* moved = colliders_[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
+    }
+    colliders_.pop_back();
+    collider.registryIndex_ = -1;
+  }
+  dirty_ = true;
+}
+
+void PhysicsWorld::AttachCollider(Collider2D& c) {
+  DetachCollider(c);
+  c.needsAttach_ = false;
+  Rigidbody2D* rb = nullptr;
+  for (Transform* t = &c.transform(); t && !rb; t = t->parent()) {
+    Rigidbody2D* candidate = t->gameObject().GetComponent<Rigidbody2D>();
+    if (candidate && !candidate->IsDestroyPending()) rb = candidate;
+  }
+  b2Body* body = nullptr;
+  if (rb) {
+    body = EnsureBody(*rb);
+    c.body_ = rb;
+  } else {
+    const Vector3 p = c.transform().position();
+    const float rot = c.transform().rotation();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(p.x, p.y);
+    def.angle = rot * kDeg2Rad;
+    c.ownBody_ = world_->CreateBody(&def);
+    c.ownBodyPos_ = {p.x, p.y};
+    c.ownBodyRot_ = rot;
+    body = c.ownBody_;
+  }
+  c.layer_ = c.gameObject().layer();
+  BuildShapes(c, *body, false);
+}
+
+void PhysicsWorld::DetachCollider(Collider2D& c) {
+  // Pairs of our own overlap pass end here; Box2D ends its own when the fixtures go.
+  for (std::size_t i = pairs_.size(); i-- > 0;) {
+    Pair& p = pairs_[i];
+    if (!p.fromOverlapPass || (p.a.RawUnchecked() != &c && p.b.RawUnchecked() != &c)) continue;
+    Message m{MessageKind::Exit, true, p.a, p.b, {}};
+    messages_.push_back(std::move(m));
+    RemovePairAt(i);
+  }
+  Rigidbody2D* rb = c.body_.Get();
+  if (rb && rb->body_) {
+    for (b2Fixture* f : c.fixtures_) rb->body_->DestroyFixture(f);
+  }
+  c.fixtures_.clear();
+  if (c.ownBody_) {
+    b2Body* own = c.ownBody_;
+    c.ownBody_ = nullptr;
+    world_->DestroyBody(own);
+  }
+  c.body_.Reset();
+  if (rb && rb->body_) RefreshMass(*rb);
+}
+
+void PhysicsWorld::BuildShapes(Collider2D& c, b2Body& body, bool rebuild) {
+  FixtureSink sink(c.transform(), body.GetTransform());
+  c.EmitShape(sink);
+  if ((sink.degenerate || sink.tooManyPoints) && !c.warnedDegenerate_) {
+    c.warnedDegenerate_ = true;
+    Log::Warning(c.TypeName() + " on '" + c.gameObject().name() + "' " +
+                 (sink.tooManyPoints ? "has more than 8 outline points" : "is too small to collide") +
+                 "; that part of it takes no part in physics");
+  }
+  bool inPlace = rebuild && sink.shapes.size() == c.fixtures_.size();
+  for (std::size_t i = 0; inPlace && i < sink.shapes.size(); ++i)
+    inPlace = c.fixtures_[i]->GetType() == sink.shapes[i].type;
+
+  if (inPlace) {
+    // Same fixtures, new geometry: their contacts carry on (no exit and enter for a flip or a resize).
+    for (std::size_t i = 0; i < sink.shapes.size(); ++i) {
+      const auto& s = sink.shapes[i];
+      b2Shape* shape = c.fixtures_[i]->GetShape();
+      switch (s.type) {
+        case b2Shape::e_polygon: static_cast<b2PolygonShape*>(shape)->Set(s.v.data(), s.count); break;
+        case b2Shape::e_circle: {
+          auto* circle = static_cast<b2CircleShape*>(shape);
+          circle->m_p = s.v[0];
+          circle->m_radius = s.radius;
+          break;
+        }
+        case b2Shape::e_edge: static_cast<b2EdgeShape*>(shape)->SetTwoSided(s.v[0], s.v[1]); break;
+        default: break;
+      }
+    }
+    body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad-phase boxes
+  } else {
+    for (b2Fixture* f : c.fixtures_) body.DestroyFixture(f);
+    c.fixtures_.clear();
+    for (const auto& s : sink.shapes) {
+      b2PolygonShape polygon;
+      b2CircleShape circle;
+      b2EdgeShape edge;
+      b2FixtureDef def;
+      switch (s.type) {
+        case b2Shape::e_polygon:
+          polygon.Set(s.v.data(), s.count);
+          def.shape = &polygon;
+          break;
+        case b2Shape::e_circle:
+          circle.m_p = s.v[0];
+          circle.m_radius = s.radius;
+          def.shape = &circle;
+          break;
+        default:
+          edge.SetTwoSided(s.v[0], s.v[1]);
+          def.shape = &edge;
+          break;
+      }
+      def.isSensor = c.isTrigger_;
+      def.friction = c.material_.friction;
+      def.restitution = c.material_.bounciness;
+      def.density = 1.0f;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+      c.fixtures_.push_back(body.CreateFixture(&def));
+    }
+  }
+  c.shapeDirty_ = false;
+  const Vector3 p = c.transform().position();
+  c.shapePos_ = FromB2(b2MulT(body.GetTransform(), b2Vec2(p.x, p.y)));
+  c.shapeRot_ = c.transform().rotation() - body.GetAngle() * kRad2Deg;
+  c.shapeScale_ = c.transform().lossyScale();
+  if (Rigidbody2D* rb = c.body_.Get()) RefreshMass(*rb);
+}
+
+void PhysicsWorld::RefreshMass(Rigidbody2D& body) {
+  if (body.body_ && body.bodyType_ == RigidbodyType2D::Dynamic) body.ApplyMass();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Transforms into the world
+
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+  if (!rb.body_) return;
+  const Vector3 p = rb.transform().position();
+  const float rot = rb.transform().rotation();
+  if (p.x == rb.syncedPos_.x && p.y == rb.syncedPos_.y && rot == rb.syncedRot_) return;
+  rb.body_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
+  if (rb.bodyType_ == RigidbodyType2D::Dynamic) rb.body_->SetAwake(true);
+  rb.syncedPos_ = {p.x, p.y};
+  rb.syncedRot_ = rot;
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c) {
+  b2Body* body = c.ownBody_ ? c.ownBody_ : (c.body_ ? c.body_->body_ : nullptr);
+  if (c.needsAttach_ || !body) {
+    AttachCollider(c);
+    return;
+  }
+  const Transform& t = c.transform();
+  const Vector3 p = t.position();
+  const float rot = t.rotation();
+  if (c.ownBody_ && (p.x != c.ownBodyPos_.x || p.y != c.ownBodyPos_.y || rot != c.ownBodyRot_)) {
+    c.ownBody_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
+    c.ownBodyPos_ = {p.x, p.y};
+    c.ownBodyRot_ = rot;
+  }
+  const Vector2 rel = FromB2(b2MulT(body->GetTransform(), b2Vec2(p.x, p.y)));
+  const float relRot = rot - body->GetAngle() * kRad2Deg;
+  if (c.shapeDirty_ || !Near(rel, c.shapePos_, kPoseTolerance) || std::fabs(relRot - c.shapeRot_) > kAngleTolerance ||
+      !NearScale(t.lossyScale(), c.shapeScale_)) {
+    BuildShapes(c, *body, true);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (!dirty_ && Transform::ChangeStamp() == syncedStamp_) return;
+  dirty_ = false;
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (Rigidbody2D* rb = bodies_[i].Get()) SyncBody(*rb);
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (Collider2D* c = colliders_[i].Get()) SyncCollider(*c);
+  syncedStamp_ = Transform::ChangeStamp();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The collision matrix
+
+bool PhysicsWorld::LayersCollide(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 >= Physics2D::kLayerCount || layer2 < 0 || layer2 >= Physics2D::kLayerCount) return true;
+  return (matrix_[static_cast<std::size_t>(layer1)] & (std::uint32_t{1} << layer2)) != 0;
+}
+
+LayerMask PhysicsWorld::CollisionMask(int layer) const {
+  if (layer < 0 || layer >= Physics2D::kLayerCount) return LayerMask();
+  return LayerMask(matrix_[static_cast<std::size_t>(layer)]);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= Physics2D::kLayerCount || layer2 < 0 || layer2 >= Physics2D::kLayerCount) {
+    Log::Error("IgnoreLayerCollision: layers " + std::to_string(layer1) + " and " + std::to_string(layer2) +
+               " are not both in 0..31; nothing changed");
+    return;
+  }
+  if (LayersCollide(layer1, layer2) != ignore) return;  // no change, no re-filtering
+  auto& row1 = matrix_[static_cast<std::size_t>(layer1)];
+  auto& row2 = matrix_[static_cast<std::size_t>(layer2)];
+  if (ignore) {
+    row1 &= ~(std::uint32_t{1} << layer2);
+    row2 &= ~(std::uint32_t{1} << layer1);
+  } else {
+    row1 |= std::uint32_t{1} << layer2;
+    row2 |= std::uint32_t{1} << layer1;
+  }
+  Refilter(layer1, layer2);
+}
+
+void PhysicsWorld::Refilter(int layer1, int layer2) {
+  for (const auto& handle : colliders_) {
+    Collider2D* c = handle.Get();
+    if (!c || (c->layer_ != layer1 && c->layer_ != layer2)) continue;
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pairs and messages
+
+void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap) {
+  Collider2D* first = &a;
+  Collider2D* second = &b;
+  if (first->InstanceId() > second->InstanceId()) std::swap(first, second);
+  const PairKey key{first->InstanceId(), second->InstanceId()};
+  if (auto it = pairIndex_.find(key); it != pairIndex_.end()) {
+    Pair& p = pairs_[it->second];
+    if (fromOverlap) {
+      p.seen = true;
+    } else {
+      if (p.fromOverlapPass) {
+        p.fromOverlapPass = false;  // Box2D now handles the pair (a body became dynamic)
+        p.touching = 0;
+      }
+      ++p.touching;
+      if (!p.contact) p.contact = contact;
+    }
+    return;
+  }
+  Pair p;
+  p.key = key;
+  p.a = first;
+  p.b = second;
+  p.contact = contact;
+  p.touching = 1;
+  p.trigger = trigger;
+  p.fromOverlapPass = fromOverlap;
+  p.seen = true;
+  p.enteredStep = stepCount_;
+  pairIndex_.emplace(key, pairs_.size());
+  pairs_.push_back(std::move(p));
+
+  Message m{MessageKind::Enter, trigger, first, second, {}};
+  if (!trigger) FillCollision(m.forA, *first, *second, contact);  // before the solver acts
+  messages_.push_back(std::move(m));
+}
+
+void PhysicsWorld::EndPair(Collider2D& a, Collider2D& b, b2Contact* contact) {
+  Collider2D* first = &a;
+  Collider2D* second = &b;
+  if (first->InstanceId() > second->InstanceId()) std::swap(first, second);
+  auto it = pairIndex_.find(PairKey{first->InstanceId(), second->InstanceId()});
+  if (it == pairIndex_.end()) return;
+  const std::size_t index = it->second;
+  Pair& p = pairs_[index];
+  if (p.fromOverlapPass) return;
+  if (--p.touching > 0) {
+    if (p.contact == contact) {
+      p.contact = nullptr;
+      // Another fixture of the same colliders still touches: keep one of its contacts for stay messages.
+      if (b2Body* body = contact->GetFixtureA()->GetBody()) {
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+          b2Contact* other = e->contact;
+          if (other == contact || !other->IsTouching()) continue;
+          const Collider2D* ca = ColliderOf(other->GetFixtureA());
+          const Collider2D* cb = ColliderOf(other->GetFixtureB());
+          if ((ca == first && cb == second) || (ca == second && cb == first)) {
+            p.contact = other;
+            break;
+          }
+        }
+      }
+    }
+    return;
+  }
+  Message m{MessageKind::Exit, p.trigger, p.a, p.b, {}};
+  if (!p.trigger) FillCollision(m.forA, *first, *second, nullptr);
+  messages_.push_back(std::move(m));
+  RemovePairAt(index);
+}
+
+void PhysicsWorld::RemovePairAt(std::size_t index) {
+  pairIndex_.erase(pairs_[index].key);
+  if (index + 1 != pairs_.size()) {
+    pairs_[index] = std::move(pairs_.back());
+    pairIndex_[pairs_[index].key] = index;
+  }
+  pairs_.pop_back();
+}
+
+void PhysicsWorld::FillCollision(Collision2D& out, Collider2D& a, Collider2D& b, b2Contact* contact) const {
+  out.collider = &b;
+  out.otherCollider = &a;
+  Rigidbody2D* ra = a.body_.Get();
+  Rigidbody2D* rbb = b.body_.Get();
+  out.rigidbody = rbb;
+  out.otherRigidbody = ra;
+  const Vector2 va = (ra && ra->body_) ? FromB2(ra->body_->GetLinearVelocity()) : Vector2{};
+  const Vector2 vb = (rbb && rbb->body_) ? FromB2(rbb->body_->GetLinearVelocity()) : Vector2{};
+  out.relativeVelocity = va - vb;
+  out.contactCount = 0;
+  out.normal = {};
+  if (!contact) return;
+  const int points = contact->GetManifold()->pointCount;
+  if (points <= 0) return;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  // Box2D's normal points from fixture A to fixture B; ours points toward the receiver `a`.
+  const bool aIsFixtureA = ColliderOf(contact->GetFixtureA()) == &a;
+  const Vector2 normal = aIsFixtureA ? -FromB2(wm.normal) : FromB2(wm.normal);
+  out.contactCount = std::min(points, 2);
+  for (int i = 0; i < out.contactCount; ++i) {
+    out.contacts[static_cast<std::size_t>(i)] = {FromB2(wm.points[i]), normal, wm.separations[i]};
+  }
+  out.normal = normal;
+}
+
+void PhysicsWorld::RunOverlapPass() {
+  for (Pair& p : pairs_)
+    if (p.fromOverlapPass) p.seen = false;
+
+  struct Query : b2QueryCallback {
+    PhysicsWorld* world = nullptr;
+    b2Fixture* fixture = nullptr;
+    int child = 0;
+    bool ReportFixture(b2Fixture* other) override {
+      b2Body* mine = fixture->GetBody();
+      b2Body* theirs = other->GetBody();
+      if (theirs == mine || theirs->GetType() == b2_dynamicBody) return true;  // Box2D makes those itself
+      if (!fixture->IsSensor() && !other->IsSensor()) return true;
+      // Two kinematic bodies meet from both sides; take the pair once.
+      if (theirs->GetType() == b2_kinematicBody && std::less<b2Body*>()(theirs, mine)) return true;
+      Collider2D* a = ColliderOf(fixture);
+      Collider2D* b = ColliderOf(other);
+      if (!a || !b || !world->LayersCollide(a->layer_, b->layer_)) return true;
+      for (int j = 0; j < other->GetShape()->GetChildCount(); ++j) {
+        if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), j, mine->GetTransform(),
+                          theirs->GetTransform())) {
+          world->BeginPair(*a, *b, nullptr, true, true);
+          break;
+        }
+      }
+      return true;
+    }
+  } query;
+  query.world = this;
+
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* rb = bodies_[i].Get();
+    if (!rb || !rb->body_ || rb->bodyType_ != RigidbodyType2D::Kinematic || !rb->body_->IsEnabled()) continue;
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      query.fixture = f;
+      for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        query.child = child;
+        world_->QueryAABB(&query, f->GetAABB(child));
+      }
+    }
+  }
+
+  for (std::size_t i = pairs_.size(); i-- > 0;) {
+    Pair& p = pairs_[i];
+    if (!p.fromOverlapPass || p.seen) continue;
+    Message m{MessageKind::Exit, true, p.a, p.b, {}};
+    messages_.push_back(std::move(m));
+    RemovePairAt(i);
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* rb = bodies_[i].Get();
+    if (!rb || !rb->body_ || rb->bodyType_ == RigidbodyType2D::Static) continue;
+    b2Body* b = rb->body_;
+    if (!b->IsEnabled() || !b->IsAwake()) continue;
+    const b2Vec2 pos = b->GetPosition();
+    const float deg = b->GetAngle() * kRad2Deg;
+    if (pos.x == rb->syncedPos_.x && pos.y == rb->syncedPos_.y && deg == rb->syncedRot_) continue;
+    Transform& t = rb->transform();
+    const float z = t.position().z;
+    t.SetPosition({pos.x, pos.y, z});
+    if (deg != rb->syncedRot_) t.SetRotation(deg);
+    // What the transform reads back (through its parents) is what the next sync compares with.
+    const Vector3 now = t.position();
+    rb->syncedPos_ = {now.x, now.y};
+    rb->syncedRot_ = t.rotation();
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  ++stepCount_;
+  // Layer changes do not move transforms, so they are looked at every step.
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i].Get();
+    if (!c || c->layer_ == c->gameObject().layer()) continue;
+    c->layer_ = c->gameObject().layer();
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+  }
+  SyncTransforms();
+  world_->Step(dt, kVelocityIterations, kPositionIterations);
+  RunOverlapPass();
+  WriteBack();
+  Deliver();
+}
+
+void PhysicsWorld::SceneUnloading() {
+  // Messages of the old scene never reach the new one.
+  messages_.clear();
+  abortDelivery_ = true;
+}
+
+void PhysicsWorld::Deliver() {
+  for (const Pair& p : pairs_) {
+    if (p.enteredStep == stepCount_) continue;
+    Message m{MessageKind::Stay, p.trigger, p.a, p.b, {}};
+    if (!p.trigger) {
+      Collider2D* a = p.a.Get();
+      Collider2D* b = p.b.Get();
+      if (!a || !b) continue;
+      FillCollision(m.forA, *a, *b, p.contact);
+    }
+    messages_.push_back(std::move(m));
+  }
+  if (messages_.empty()) return;
+  delivering_.swap(messages_);
+  messages_.clear();
+  abortDelivery_ = false;
+  for (const Message& m : delivering_) {
+    if (abortDelivery_) break;
+    Collider2D* a = m.a.Get();
+    Collider2D* b = m.b.Get();
+    if (!a || !b) continue;
+    DeliverTo(a->gameObject(), m, true);
+    if (Rigidbody2D* body = m.a ? m.a->body_.Get() : nullptr; body && &body->gameObject() != &m.a->gameObject())
+      DeliverTo(body->gameObject(), m, true);
+    if (abortDelivery_ || !m.a || !m.b) continue;
+    DeliverTo(m.b->gameObject(), m, false);
+    if (Rigidbody2D* body = m.b ? m.b->body_.Get() : nullptr; body && &body->gameObject() != &m.b->gameObject())
+      DeliverTo(body->gameObject(), m, false);
+  }
+  delivering_.clear();
+}
+
+void PhysicsWorld::DeliverTo(GameObject& target, const Message& m, bool toA) {
+  if (abortDelivery_ || !target.activeInHierarchy()) return;
+  const Handle<GameObject> guard(&target);
+  const Handle<Collider2D>& otherHandle = toA ? m.b : m.a;
+  Collision2D swapped;
+  const Collision2D* collision = &m.forA;
+  if (!m.trigger && !toA) {
+    swapped = m.forA;
+    std::swap(swapped.collider, swapped.otherCollider);
+    std::swap(swapped.rigidbody, swapped.otherRigidbody);
+    swapped.relativeVelocity = -swapped.relativeVelocity;
+    swapped.normal = -swapped.normal;
+    for (auto& cp : swapped.contacts) cp.normal = -cp.normal;
+    collision = &swapped;
+  }
+  for (std::size_t i = 0; guard && i < target.components().size(); ++i) {
+    if (abortDelivery_) return;
+    Component* c = target.components()[i].get();
+    Collider2D* other = otherHandle.Get();
+    if (!other) return;
+    if (!c->HasAwoken() || c->IsDestroyPending()) continue;
+    const char* name = "";
+    try {
+      if (m.trigger) {
+        switch (m.kind) {
+          case MessageKind::Enter: name = "OnTriggerEnter2D"; c->OnTriggerEnter2D(*other); break;
+          case MessageKind::Stay: name = "OnTriggerStay2D"; c->OnTriggerStay2D(*other); break;
+          case MessageKind::Exit: name = "OnTriggerExit2D"; c->OnTriggerExit2D(*other); break;
+        }
+      } else {
+        switch (m.kind) {
+          case MessageKind::Enter: name = "OnCollisionEnter2D"; c->OnCollisionEnter2D(*collision); break;
+          case MessageKind::Stay: name = "OnCollisionStay2D"; c->OnCollisionStay2D(*collision); break;
+          case MessageKind::Exit: name = "OnCollisionExit2D"; c->OnCollisionExit2D(*collision); break;
+        }
+      }
+    } catch (const std::exception& e) {
+      Log::Error(c->TypeName() + "." + name + " failed: " + e.what());
+    } catch (...) {
+      Log::Error(c->TypeName() + "." + name + " failed with an unknown exception");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsWorld::Accepts(const b2Fixture& fixture, LayerMask mask, QueryTriggers triggers) const {
+  const Collider2D* c = ColliderOf(&fixture);
+  if (!c) return false;
+  if (triggers == QueryTriggers::Ignore && fixture.IsSensor()) return false;
+  return mask.Contains(c->gameObject().layer());
+}
+
+namespace {
+
+struct CollectFixtures : b2QueryCallback {
+  std::vector<b2Fixture*>* out = nullptr;
+  bool ReportFixture(b2Fixture* fixture) override {
+    out->push_back(fixture);
+    return true;
+  }
+};
+
+b2AABB PointBox(b2Vec2 p, float margin) {
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(margin, margin);
+  box.upperBound = p + b2Vec2(margin, margin);
+  return box;
+}
+
+void SortByCreation(std::vector<Collider2D*>& out) {
+  std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+RaycastHit2D MakeHit(Collider2D* collider, Vector2 point, Vector2 normal, Vector2 centroid, float distance,
+                     float fraction) {
+  RaycastHit2D hit;
+  hit.collider = collider;
+  hit.point = point;
+  hit.normal = normal;
+  hit.centroid = centroid;
+  hit.distance = distance;
+  hit.fraction = fraction;
+  return hit;
+}
+
+}  // namespace
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                                   QueryTriggers triggers, StartInside startInside) {
+  SyncTransforms();
+  std::vector<RaycastHit2D> hits;
+  const Vector2 dir = direction.Normalized();
+  if (dir == Vector2{} || !(distance >= 0.0f)) return hits;
+  const float reach = std::min(distance, kMaxQueryDistance);
+
+  if (startInside == StartInside::Report) {
+    queryScratch_.clear();
+    CollectFixtures collect;
+    collect.out = &queryScratch_;
+    world_->QueryAABB(&collect, PointBox(ToB2(origin), b2_linearSlop));
+    for (b2Fixture* f : queryScratch_) {
+      if (!Accepts(*f, mask, triggers) || !f->TestPoint(ToB2(origin))) continue;
+      hits.push_back(MakeHit(ColliderOf(f), origin, -dir, origin, 0.0f, 0.0f));
+    }
+  }
+  if (reach > 0.0f) {
+    struct Cast : b2RayCastCallback {
+      const PhysicsWorld* world;
+      LayerMask mask;
+      QueryTriggers triggers;
+      std::vector<RaycastHit2D>* hits;
+      Vector2 origin;
+      float reach;
+      float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        if (!world->Accepts(*f, mask, triggers)) return -1.0f;
+        hits->push_back(MakeHit(ColliderOf(f), FromB2(point), FromB2(normal), FromB2(point), fraction * reach, fraction));
+        return 1.0f;
+      }
+    } cast;
+    cast.world = this;
+    cast.mask = mask;
+    cast.triggers = triggers;
+    cast.hits = &hits;
+    cast.origin = origin;
+    cast.reach = reach;
+    world_->RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
+  }
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider.RawUnchecked()->InstanceId() < b.collider.RawUnchecked()->InstanceId();
+  });
+  // One hit per collider (an edge chain can be met more than once): the nearest.
+  std::vector<RaycastHit2D> unique;
+  unique.reserve(hits.size());
+  for (auto& h : hits) {
+    const bool seen = std::any_of(unique.begin(), unique.end(),
+                                  [&](const RaycastHit2D& u) { return u.collider == h.collider; });
+    if (!seen) unique.push_back(std::move(h));
+  }
+  return unique;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                   QueryTriggers triggers, StartInside startInside) {
+  SyncTransforms();
+  const Vector2 dir = direction.Normalized();
+  if (dir == Vector2{} || !(distance >= 0.0f)) return {};
+  const float reach = std::min(distance, kMaxQueryDistance);
+
+  if (startInside == StartInside::Report) {
+    queryScratch_.clear();
+    CollectFixtures collect;
+    collect.out = &queryScratch_;
+    world_->QueryAABB(&collect, PointBox(ToB2(origin), b2_linearSlop));
+    Collider2D* inside = nullptr;
+    for (b2Fixture* f : queryScratch_) {
+      if (!Accepts(*f, mask, triggers) || !f->TestPoint(ToB2(origin))) continue;
+      Collider2D* c = ColliderOf(f);
+      if (!inside || c->InstanceId() < inside->InstanceId()) inside = c;
+    }
+    if (inside) return MakeHit(inside, origin, -dir, origin, 0.0f, 0.0f);
+  }
+  if (!(reach > 0.0f)) return {};
+
+  struct Closest : b2RayCastCallback {
+    const PhysicsWorld* world;
+    LayerMask mask;
+    QueryTriggers triggers;
+    b2Fixture* best = nullptr;
+    b2Vec2 point;
+    b2Vec2 normal;
+    float fraction = 1.0f;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+      if (!world->Accepts(*f, mask, triggers)) return -1.0f;
+      // Equal distances: the older collider wins, so the answer does not depend on the tree's shape.
+      if (best && frac == fraction && ColliderOf(f)->InstanceId() > ColliderOf(best)->InstanceId()) return frac;
+      best = f;
+      point = p;
+      normal = n;
+      fraction = frac;
+      return frac;
+    }
+  } cast;
+  cast.world = this;
+  cast.mask = mask;
+  cast.triggers = triggers;
+  world_->RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
+  if (!cast.best) return {};
+  return MakeHit(ColliderOf(cast.best), FromB2(cast.point), FromB2(cast.normal), FromB2(cast.point),
+                 cast.fraction * reach, cast.fraction);
+}
+
+RaycastHit2D PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
+                                      QueryTriggers triggers, StartInside startInside) {
+  if (!(radius > 0.0f)) return Raycast(origin, direction, distance, mask, triggers, startInside);
+  SyncTransforms();
+  const Vector2 dir = direction.Normalized();
+  const float travel = (dir == Vector2{} || !(distance > 0.0f)) ? 0.0f : std::min(distance, kMaxQueryDistance);
+  const Vector2 end = origin + dir * travel;
+
+  b2AABB box;
+  box.lowerBound = b2Vec2(std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius);
+  box.upperBound = b2Vec2(std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius);
+  queryScratch_.clear();
+  CollectFixtures collect;
+  collect.out = &queryScratch_;
+  world_->QueryAABB(&collect, box);
+
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2DistanceProxy proxyB;
+  proxyB.Set(&circle, 0);
+  b2Transform xfB;
+  xfB.Set(ToB2(origin), 0.0f);
+
+  RaycastHit2D best;
+  float bestFraction = 2.0f;
+  auto consider = [&](Collider2D* c, float fraction, const RaycastHit2D& hit) {
+    if (fraction < bestFraction || (fraction == bestFraction && c->InstanceId() < best.collider->InstanceId())) {
+      bestFraction = fraction;
+      best = hit;
+    }
+  };
+  for (b2Fixture* f : queryScratch_) {
+    if (!Accepts(*f, mask, triggers)) continue;
+    Collider2D* c = ColliderOf(f);
+    const b2Shape* shape = f->GetShape();
+    const float coreA = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2DistanceProxy proxyA;
+      proxyA.Set(shape, child);
+      const b2Transform& xfA = f->GetBody()->GetTransform();
+
+      b2DistanceInput din;
+      din.proxyA = proxyA;
+      din.proxyB = proxyB;
+      din.transformA = xfA;
+      din.transformB = xfB;
+      din.useRadii = false;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput dout;
+      b2Distance(&dout, &cache, &din);
+      const float gap = dout.distance - coreA;
+      if (gap < radius) {
+        if (startInside == StartInside::Report) {
+          const Vector2 n = dir == Vector2{} ? FromB2(dout.pointB - dout.pointA).Normalized() : -dir;
+          consider(c, 0.0f, MakeHit(c, FromB2(dout.pointA), n, origin, 0.0f, 0.0f));
+        }
+        break;  // a collider that holds the start is reported or ignored, never swept
+      }
+      if (travel <= 0.0f) continue;
+
+      b2ShapeCastInput in;
+      in.proxyA = proxyA;
+      // Box2D stops a cast one polygon skin early against circles; our circles get that skin back.
+      if (shape->GetType() == b2Shape::e_circle) in.proxyA.m_radius += b2_polygonRadius;
+      in.proxyB = proxyB;
+      in.transformA = xfA;
+      in.transformB = xfB;
+      in.translationB = ToB2(dir * travel);
+      b2ShapeCastOutput out;
+      if (!b2ShapeCast(&out, &in)) continue;
+      const float fraction = out.lambda;
+      const Vector2 normal = FromB2(out.normal).Normalized();
+      const Vector2 centroid = origin + dir * (fraction * travel);
+      consider(c, fraction, MakeHit(c, centroid - normal * radius, normal, centroid, fraction * travel, fraction));
+    }
+  }
+  return best;
+}
+
+void PhysicsWorld::OverlapShape(const b2Shape& query, const b2AABB& box, LayerMask mask, QueryTriggers triggers,
+                                std::vector<Collider2D*>& out, bool firstOnly) {
+  out.clear();
+  queryScratch_.clear();
+  CollectFixtures collect;
+  collect.out = &queryScratch_;
+  world_->QueryAABB(&collect, box);
+  b2DistanceProxy proxyB;
+  proxyB.Set(&query, 0);
+  const float coreB = query.GetType() == b2Shape::e_circle ? query.m_radius : 0.0f;
+  b2Transform identity;
+  identity.SetIdentity();
+  for (b2Fixture* f : queryScratch_) {
+    if (!Accepts(*f, mask, triggers)) continue;
+    const b2Shape* shape = f->GetShape();
+    const float coreA = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2DistanceInput din;
+      din.proxyA.Set(shape, child);
+      din.proxyB = proxyB;
+      din.transformA = f->GetBody()->GetTransform();
+      din.transformB = identity;
+      din.useRadii = false;  // the true outlines, without Box2D's collision skin
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput dout;
+      b2Distance(&dout, &cache, &din);
+      if (dout.distance - coreA - coreB <= 1e-5f) {
+        out.push_back(ColliderOf(f));
+        break;
+      }
+    }
+  }
+  SortByCreation(out);
+  if (firstOnly && out.size() > 1) out.resize(1);
+}
+
+void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask, QueryTriggers triggers,
+                                 std::vector<Collider2D*>& out, bool firstOnly) {
+  SyncTransforms();
+  if (!(radius >= 0.0f)) {
+    out.clear();
+    return;
+  }
+  b2CircleShape circle;
+  circle.m_p = ToB2(center);
+  circle.m_radius = radius;
+  b2AABB box = PointBox(ToB2(center), radius);
+  OverlapShape(circle, box, mask, triggers, out, firstOnly);
+}
+
+void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask, QueryTriggers triggers,
+                              std::vector<Collider2D*>& out, bool firstOnly) {
+  SyncTransforms();
+  const float hx = std::fabs(size.x) * 0.5f;
+  const float hy = std::fabs(size.y) * 0.5f;
+  if (!(hx > 0.0f) || !(hy > 0.0f)) {
+    // A box without area is a point or a segment: test it as a point at its centre.
+    OverlapPoint(center, mask, triggers, out, firstOnly);
+    return;
+  }
+  b2PolygonShape polygon;
+  polygon.SetAsBox(hx, hy, ToB2(center), angle * kDeg2Rad);
+  b2AABB box;
+  box.lowerBound = polygon.m_vertices[0];
+  box.upperBound = polygon.m_vertices[0];
+  for (int i = 1; i < polygon.m_count; ++i) {
+    box.lowerBound = b2Min(box.lowerBound, polygon.m_vertices[i]);
+    box.upperBound = b2Max(box.upperBound, polygon.m_vertices[i]);
+  }
+  OverlapShape(polygon, box, mask, triggers, out, firstOnly);
+}
+
+void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, QueryTriggers triggers, std::vector<Collider2D*>& out,
+                                bool firstOnly) {
+  SyncTransforms();
+  out.clear();
+  queryScratch_.clear();
+  CollectFixtures collect;
+  collect.out = &queryScratch_;
+  world_->QueryAABB(&collect, PointBox(ToB2(point), b2_linearSlop));
+  for (b2Fixture* f : queryScratch_) {
+    if (Accepts(*f, mask, triggers) && f->TestPoint(ToB2(point))) out.push_back(ColliderOf(f));
+  }
+  SortByCreation(out);
+  if (firstOnly && out.size() > 1) out.resize(1);
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/collider_2d.h"
+#include "platform/physics_2d.h"
+#include "platform/rigidbody_2d.h"
+#include "platform/runtime.h"
+
+class b2World;
+class b2Contact;
+class b2Fixture;
+class b2Shape;
+struct b2AABB;
+
+namespace engine {
+
+/// The 2D physics of the running scene on a Box2D world: bodies and fixtures of the scene's rigid bodies
+/// and colliders, the layer collision matrix, the queries, and the trigger and collision messages.
+///
+/// Each fixed step: transforms that moved are pushed into the world, the world steps with the fixed time
+/// step, our own overlap pass finds the trigger pairs Box2D does not make (a kinematic body against a
+/// static or kinematic one), dynamic bodies move their transforms, and then the buffered messages go out:
+/// enters and exits in the order they happened, then a stay for every pair that was already touching.
+/// Box2D's callbacks only record, so a handler may create or destroy objects, switch bodies or load a scene.
+/// Messages go to the collider's object and, when different, to its body's object. A pair whose collider
+/// was destroyed ends without a message to the survivor.
+class PhysicsWorld : public RuntimeSystem {
+ public:
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+
+  /// The world of the current runtime, created on first use; null without a runtime.
+  static PhysicsWorld* Get();
+  /// The world when one exists already.
+  static PhysicsWorld* Find();
+
+  void FixedStep(float dt) override;
+  void SceneUnloading() override;
+
+  /// Pushes moved transforms (and layer changes) into the world.
+  void SyncTransforms();
+
+  // The collision matrix (Physics2D forwards here).
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  bool LayersCollide(int layer1, int layer2) const;
+  LayerMask CollisionMask(int layer) const;
+
+  // Queries (Physics2D forwards here).
+  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, QueryTriggers triggers,
+                       StartInside startInside);
+  std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                       QueryTriggers triggers, StartInside startInside);
+  RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
+                          QueryTriggers triggers, StartInside startInside);
+  void OverlapCircle(Vector2 center, float radius, LayerMask mask, QueryTriggers triggers,
+                     std::vector<Collider2D*>& out, bool firstOnly);
+  void OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask, QueryTriggers triggers,
+                  std::vector<Collider2D*>& out, bool firstOnly);
+  void OverlapPoint(Vector2 point, LayerMask mask, QueryTriggers triggers, std::vector<Collider2D*>& out,
+                    bool firstOnly);
+
+  // Registration (the components call these).
+  void AddRigidbody(Rigidbody2D& body);
+  void RemoveRigidbody(Rigidbody2D& body);
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  /// The body of a rigid body component, created on first need (a collider may wake before its body).
+  b2Body* EnsureBody(Rigidbody2D& body);
+  /// Colliders under `body` that sit elsewhere move onto it at the next sync.
+  void ReattachUnder(Rigidbody2D& body);
+  void MarkDirty() { dirty_ = true; }
+  /// After a body's fixtures changed: its mass spread follows them, its set mass stays.
+  void RefreshMass(Rigidbody2D& body);
+
+  b2World& world() { return *world_; }
+  std::size_t ActivePairCount() const { return pairs_.size(); }
+
+ private:
+  class Listener;
+  class Filter;
+  class FixtureSink;
+  struct PairKey {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const noexcept {
+      return static_cast<std::size_t>(k.a * 0x9E3779B97F4A7C15ull ^ (k.b + 0x632BE59BD9B4E019ull + (k.a << 6)));
+    }
+  };
+  struct Pair {
+    PairKey key;
+    Handle<Collider2D> a;
+    Handle<Collider2D> b;
+    b2Contact* contact = nullptr;  // one live Box2D contact of the pair (none for overlap-pass pairs)
+    int touching = 0;              // Box2D contacts of the pair that touch (colliders may have several fixtures)
+    bool trigger = false;
+    bool fromOverlapPass = false;
+    bool seen = false;
+    std::uint64_t enteredStep = 0;
+  };
+  enum class MessageKind : std::uint8_t { Enter, Stay, Exit };
+  struct Message {
+    MessageKind kind;
+    bool trigger;
+    Handle<Collider2D> a;
+    Handle<Collider2D> b;
+    Collision2D forA;  // only for collisions; forB is derived by swapping
+  };
+
+  void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap);
+  void EndPair(Collider2D& a, Collider2D& b, b2Contact* contact);
+  void RemovePairAt(std::size_t index);
+  void RunOverlapPass();
+  void WriteBack();
+  void Deliver();
+  void DeliverTo(GameObject& target, const Message& message, bool toA);
+  void FillCollision(Collision2D& out, Collider2D& a, Collider2D& b, b2Contact* contact) const;
+  void AttachCollider(Collider2D& collider);
+  void DetachCollider(Collider2D& collider);
+  void BuildShapes(Collider2D& collider, b2Body& body, bool rebuild);
+  void SyncCollider(Collider2D& collider);
+  void SyncBody(Rigidbody2D& body);
+  void Refilter(int layer1, int layer2);
+  bool Accepts(const b2Fixture& fixture, LayerMask mask, QueryTriggers triggers) const;
+  void OverlapShape(const b2Shape& shape, const b2AABB& box, LayerMask mask, QueryTriggers triggers,
+                    std::vector<Collider2D*>& out, bool firstOnly);
+
+  static inline PhysicsWorld* cached_ = nullptr;
+  static inline Runtime* cachedRuntime_ = nullptr;
+
+  Runtime& runtime_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<Filter> filter_;
+  std::array<std::uint32_t, Physics2D::kLayerCount> matrix_{};
+
+  std::vector<Handle<Rigidbody2D>> bodies_;
+  std::vector<Handle<Collider2D>> colliders_;
+  std::vector<Pair> pairs_;
+  std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_;
+  std::vector<Message> messages_;
+  std::vector<Message> delivering_;
+  std::vector<b2Fixture*> queryScratch_;
+  std::uint64_t stepCount_ = 0;
+  std::uint64_t syncedStamp_ = ~std::uint64_t{0};
+  bool dirty_ = true;
+  bool abortDelivery_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,457 @@
+#include "platform/render_system.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui_canvas.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Vertex MakeVertex(Vector2 p, Color c) {
+  const SDL_Color sc = ToSdlColor(c);
+  return SDL_Vertex{{p.x, p.y}, sc, {0.0f, 0.0f}};
+}
+
+}  // namespace
+
+// ---- RenderContext
+
+Vector2 RenderContext::WorldToScreen(Vector2 world) const {
+  return {(world.x - cameraPosition.x) * pixelsPerUnit + static_cast<float>(width) * 0.5f,
+          static_cast<float>(height) * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
+}
+
+void RenderContext::FillConvex(const std::vector<Vector2>& worldPoints, Color color) const {
+  if (!renderer || worldPoints.size() < 3) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(worldPoints.size());
+  for (Vector2 p : worldPoints) vertices.push_back(MakeVertex(WorldToScreen(p), color));
+  std::vector<int> indices;
+  indices.reserve((worldPoints.size() - 2) * 3);
+  for (int i = 1; i + 1 < static_cast<int>(worldPoints.size()); ++i) {
+    indices.push_back(0);
+    indices.push_back(i);
+    indices.push_back(i + 1);
+  }
+  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void RenderContext::FillTriangles(const std::vector<Vector2>& worldPoints, const std::vector<Color>& colors) const {
+  if (!renderer || worldPoints.size() < 3 || colors.size() != worldPoints.size()) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(worldPoints.size());
+  for (std::size_t i = 0; i < worldPoints.size(); ++i)
+    vertices.push_back(MakeVertex(WorldToScreen(worldPoints[i]), colors[i]));
+  const int count = static_cast<int>(vertices.size() / 3 * 3);
+  SDL_RenderGeometry(renderer, nullptr, vertices.data(), count, nullptr, 0);
+}
+
+void Renderer::Awake() { RenderSystem::Get(); }
+
+// ---- RenderSystem
+
+RenderSystem::RenderSystem(Runtime& runtime) : RenderSystem(runtime, Settings{}) {}
+
+RenderSystem::RenderSystem(Runtime& runtime, Settings settings)
+    : runtime_(runtime), settings_(std::move(settings)), vsync_(settings_.vsync) {
+  CreateTarget();
+  OpenFonts();
+}
+
+RenderSystem::~RenderSystem() {
+  for (auto& [key, entry] : text_) SDL_DestroyTexture(entry.texture);
+  text_.clear();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  if (ttfStarted_) TTF_Quit();
+  DestroyTarget();
+}
+
+RenderSystem& RenderSystem::Get() { return Runtime::Current()->GetOrAddSystem<RenderSystem>(); }
+
+void RenderSystem::CreateTarget() {
+  width_ = std::max(settings_.width, 1);
+  height_ = std::max(settings_.height, 1);
+  if (!runtime_.headless()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("No window: the video system failed to start (") + SDL_GetError() +
+                 "); drawing offscreen instead");
+    } else {
+      window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                 height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) {
+        Log::Error(std::string("No window could be opened (") + SDL_GetError() + "); drawing offscreen instead");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      }
+    }
+  }
+  if (window_) {
+    const Uint32 vsyncFlag = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!renderer_) {
+      Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+      Log::Error(std::string("No renderer for the window (") + SDL_GetError() + "); drawing offscreen instead");
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+      if (vsync_) SDL_RenderSetVSync(renderer_, 1);  // the software fallback was made without the flag
+      UpdateVSyncState();
+      SDL_RendererInfo info;
+      if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        Log::Info("Window " + std::to_string(width_) + "x" + std::to_string(height_) + ", renderer " + info.name +
+                  (pacedByVSync_ ? ", vertical sync" : ""));
+    }
+  }
+  if (!renderer_) {
+    // The software renderer draws into a plain surface and needs no video driver at all.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) Log::Error(std::string("No offscreen renderer (") + SDL_GetError() + "): nothing is drawn");
+  }
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderSystem::DestroyTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void RenderSystem::SetResolution(int width, int height) {
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+    Log::Warning("Resolution " + std::to_string(width) + "x" + std::to_string(height) + " ignored: out of range");
+    return;
+  }
+  settings_.width = width;
+  settings_.height = height;
+  if (window_) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return;
+  }
+  // Cached text textures belong to the old renderer.
+  for (auto& [key, entry] : text_) SDL_DestroyTexture(entry.texture);
+  text_.clear();
+  DestroyTarget();
+  CreateTarget();
+}
+
+void RenderSystem::SetVSync(bool on) {
+  vsync_ = on;
+  if (window_ && renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+  UpdateVSyncState();
+}
+
+void RenderSystem::UpdateVSyncState() {
+  SDL_RendererInfo info;
+  pacedByVSync_ = window_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void RenderSystem::Poll() {
+  if (!window_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) runtime_.RequestQuit();
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.SendApplicationFocus(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.SendApplicationFocus(false);
+    }
+    EventPolled.Raise(event);
+  }
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  width_ = std::max(width_, 1);
+  height_ = std::max(height_, 1);
+}
+
+void RenderSystem::Render() {
+  const bool draw = renderer_ && (window_ || captureRequested_);
+  DrawFrame(draw);
+  if (!draw) return;
+  if (captureRequested_) {
+    ReadFrame();
+    captureRequested_ = false;
+  }
+  if (window_) SDL_RenderPresent(renderer_);
+  PurgeText();
+}
+
+void RenderSystem::DrawFrame(bool draw) {
+  ++frameCounter_;
+  Scene& scene = runtime_.scene();
+  Camera* camera = Camera::main();
+  if (draw) {
+    const SDL_Color bg = ToSdlColor(camera ? camera->backgroundColor : Color::Black());
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+  }
+
+  if (draw && camera) {
+    RenderContext context;
+    context.renderer = renderer_;
+    context.width = width_;
+    context.height = height_;
+    context.cameraPosition = camera->transform().position();
+    context.pixelsPerUnit = camera->PixelsPerUnit();
+    std::vector<Renderer*> renderers;
+    for (Renderer* r : scene.FindObjectsOfType<Renderer>())
+      if (r->isActiveAndEnabled() && !r->IsDestroyPending()) renderers.push_back(r);
+    std::stable_sort(renderers.begin(), renderers.end(),
+                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Renderer* r : renderers) r->Draw(context);
+  }
+
+  // UI: every canvas over the world, each tree drawn parent before children.
+  uiHits_.clear();
+  std::vector<UICanvas*> canvases;
+  for (UICanvas* c : scene.FindObjectsOfType<UICanvas>())
+    if (c->isActiveAndEnabled() && !c->IsDestroyPending()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (UICanvas* canvas : canvases) {
+    UIDrawContext ui;
+    ui.renderer = renderer_;
+    ui.scale = canvas->ScaleFor(width_, height_);
+    ui.height = height_;
+    const Rect root{0.0f, 0.0f, static_cast<float>(width_) / ui.scale, static_cast<float>(height_) / ui.scale};
+    std::function<void(GameObject&, const Rect&)> walk = [&](GameObject& object, const Rect& parentBox) {
+      if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+      Rect box = parentBox;
+      const RectTransform* rect = object.GetComponent<RectTransform>();
+      if (rect && &object != &canvas->gameObject()) box = rect->ComputeRect(parentBox);
+      for (UIGraphic* g : object.GetComponents<UIGraphic>()) {
+        if (!g->enabled() || g->IsDestroyPending()) continue;
+        if (draw) g->DrawUI(ui, box);
+        const SDL_FRect s = ui.ToScreen(box);
+        uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
+      }
+      const auto children = object.transform().children();
+      for (Transform* child : children) walk(child->gameObject(), box);
+    };
+    walk(canvas->gameObject(), root);
+  }
+}
+
+UIGraphic* RenderSystem::RaycastUI(Vector2 p) const {
+  for (auto it = uiHits_.rbegin(); it != uiHits_.rend(); ++it) {
+    UIGraphic* g = it->graphic.Get();
+    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    const Rect& r = it->screenRect;
+    if (p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height) return g;
+  }
+  return nullptr;
+}
+
+void RenderSystem::ReadFrame() {
+  frameWidth_ = width_;
+  frameHeight_ = height_;
+  frame_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame_.data(), width_ * 4) != 0) {
+    Log::Error(std::string("The frame could not be read back: ") + SDL_GetError());
+    frame_.clear();
+  }
+}
+
+Color RenderSystem::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= frameWidth_ || y >= frameHeight_ || frame_.empty()) return Color::Clear();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&frame_[static_cast<std::size_t>(y) * frameWidth_ + x]);
+  return {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+}
+
+bool RenderSystem::SaveLastFrame(const std::string& path) const {
+  if (frame_.empty()) {
+    Log::Error("No frame to save to " + path + ": none was captured");
+    return false;
+  }
+  std::vector<std::uint8_t> rgba(frame_.size() * 4);
+  std::memcpy(rgba.data(), frame_.data(), rgba.size());
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+  if (!WritePng(path, frameWidth_, frameHeight_, rgba)) {
+    Log::Error("The frame could not be written to " + path);
+    return false;
+  }
+  Log::Info("Saved the frame to " + path);
+  return true;
+}
+
+// ---- Text
+
+void RenderSystem::OpenFonts() {
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("UI text is off: the font library failed to start (") + TTF_GetError() + ")");
+    return;
+  }
+  ttfStarted_ = true;
+  // Opened now so that a missing font is one clear line at start rather than a failure at the first label.
+  TTF_Font* regular = TTF_OpenFont(settings_.fontPath.c_str(), 16);
+  if (!regular) {
+    Log::Error("UI text is off: the font " + settings_.fontPath + " could not be opened (" + TTF_GetError() + ")");
+    return;
+  }
+  fonts_[{16, false}] = regular;
+  fontsAvailable_ = true;
+}
+
+TTF_Font* RenderSystem::Font(int pixelSize, bool bold) {
+  if (!fontsAvailable_) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont((bold ? settings_.boldFontPath : settings_.fontPath).c_str(), pixelSize);
+  if (!font && bold) font = TTF_OpenFont(settings_.fontPath.c_str(), pixelSize);  // regular stands in for bold
+  if (font) fonts_[key] = font;
+  return font;
+}
+
+SDL_Texture* RenderSystem::TextTexture(const std::string& text, int pixelSize, bool bold, Color color, int& w, int& h) {
+  w = h = 0;
+  if (text.empty() || !renderer_) return nullptr;
+  const SDL_Color c = ToSdlColor(color);
+  const std::uint32_t packed =
+      (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+  TextKey key{text, pixelSize, bold, packed};
+  if (auto it = text_.find(key); it != text_.end()) {
+    it->second.lastUsedFrame = frameCounter_;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.texture;
+  }
+  TTF_Font* font = Font(pixelSize, bold);
+  if (!font) return nullptr;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, 0);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int sw = surface->w;
+  const int sh = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  text_[std::move(key)] = TextEntry{texture, sw, sh, frameCounter_};
+  w = sw;
+  h = sh;
+  return texture;
+}
+
+void RenderSystem::PurgeText() {
+  // Labels that change every frame (clocks) would otherwise pile up textures.
+  for (auto it = text_.begin(); it != text_.end();) {
+    if (it->second.lastUsedFrame < frameCounter_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = text_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- PNG
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+  PutU32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutU32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width < 1 || height < 1 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return false;
+  // The image data: each row led by filter type 0, then one zlib stream of uncompressed ("stored") blocks.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
+  std::vector<std::uint8_t> raw;
+  raw.reserve(rowBytes * height);
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const auto* row = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    raw.insert(raw.end(), row, row + static_cast<std::size_t>(width) * 4);
+  }
+  std::vector<std::uint8_t> z;
+  z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
+  z.push_back(0x78);  // deflate, 32K window
+  z.push_back(0x01);  // no preset dictionary, fastest; 0x7801 is a multiple of 31 as the header requires
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  std::size_t pos = 0;
+  do {
+    const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
+    const bool last = pos + len == raw.size();
+    z.push_back(last ? 1 : 0);
+    z.push_back(static_cast<std::uint8_t>(len));
+    z.push_back(static_cast<std::uint8_t>(len >> 8));
+    z.push_back(static_cast<std::uint8_t>(~len));
+    z.push_back(static_cast<std::uint8_t>(~len >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+             raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
+    pos += len;
+  } while (pos < raw.size());
+  PutU32(z, (b << 16) | a);
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutU32(header, static_cast<std::uint32_t>(width));
+  PutU32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", z);
+  PutChunk(png, "IEND", {});
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return (std::fclose(file) == 0) && written;
+}
+
+}  // namespace engine

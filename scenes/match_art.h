@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace engine {
+class GameObject;
+}
+
+/// The look of the match scenes, in one place: every colour and size the stage, the camera and the
+/// transition use. Stage pieces, characters and the HUD read their colours from here.
+namespace match_art {
+
+// Palette: a dark backdrop, calm greys and slate for the stage, and team colours that stay apart for
+// colour-blind players (orange against blue differ in lightness as well as hue).
+inline constexpr engine::Color kBackground{0.075f, 0.082f, 0.110f, 1.0f};
+inline constexpr engine::Color kBackWall{0.110f, 0.125f, 0.165f, 1.0f};
+inline constexpr engine::Color kBackWallLine{0.145f, 0.163f, 0.212f, 1.0f};
+inline constexpr engine::Color kFloor{0.361f, 0.392f, 0.455f, 1.0f};
+inline constexpr engine::Color kWall{0.290f, 0.318f, 0.376f, 1.0f};
+inline constexpr engine::Color kPlatform{0.478f, 0.545f, 0.608f, 1.0f};
+inline constexpr engine::Color kSlope{0.400f, 0.439f, 0.506f, 1.0f};
+inline constexpr engine::Color kTeamOrange{0.949f, 0.557f, 0.129f, 1.0f};
+inline constexpr engine::Color kTeamBlue{0.200f, 0.510f, 0.898f, 1.0f};
+inline constexpr engine::Color kTeamOrangeTint{0.949f, 0.557f, 0.129f, 0.08f};
+inline constexpr engine::Color kTeamBlueTint{0.200f, 0.510f, 0.898f, 0.08f};
+inline constexpr engine::Color kBall{0.945f, 0.945f, 0.925f, 1.0f};
+inline constexpr engine::Color kText{0.945f, 0.945f, 0.925f, 1.0f};
+inline constexpr engine::Color kTransition{0.047f, 0.051f, 0.071f, 1.0f};
+
+/// Team 1 is orange, team 2 blue; anything else is neutral text colour.
+engine::Color TeamColor(int team);
+
+// Sizes, in world units. The stage is framed to kStageWidth across on every common aspect.
+inline constexpr float kStageWidth = 32.0f;
+inline constexpr float kStageHeight = 18.0f;
+inline constexpr float kCameraSize16by9 = 9.0f;
+inline constexpr float kCameraSize16by10 = 10.0f;
+inline constexpr float kCameraSize4by3 = 12.0f;
+inline constexpr float kCameraSizeOther = 10.0f;
+inline constexpr float kCameraDepth = -10.0f;
+inline constexpr float kCornerRadius = 0.15f;
+inline constexpr float kBackWallLineWidth = 0.06f;
+inline constexpr float kBackWallLineSpacing = 2.0f;
+/// The share of the stage width at each end tinted with the colour of the team that defends it.
+inline constexpr float kTeamEndShare = 0.125f;
+
+// The transition: a solid wipe across the screen, quick to cover so that it is done before the next round
+// asks to uncover, slower to reveal.
+inline constexpr float kCoverSeconds = 0.15f;
+inline constexpr float kRevealSeconds = 0.35f;
+inline constexpr engine::Vector2 kUiReferenceResolution{1920.0f, 1080.0f};
+
+// Sorting orders: back to front.
+inline constexpr int kOrderBackdrop = -100;
+inline constexpr int kOrderStage = 0;
+inline constexpr int kOrderItems = 10;
+inline constexpr int kOrderCharacters = 20;
+inline constexpr int kOrderBall = 30;
+inline constexpr int kOrderEffects = 40;
+inline constexpr int kTransitionCanvasOrder = 1000;
+
+/// Adds the stage's look to a piece: a rounded block of `size` in the given colour.
+void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color);
+
+/// The screen transition alone: a canvas over everything with the pointer blocker, the wipe, its animator
+/// and the MenuStateAnimator that drives them. Returns the root object.
+engine::GameObject& AddTransition(engine::Scene& scene, bool startCovered);
+
+/// The camera (framing, shake), the slow-motion manager, the backdrop and the screen transition of a match
+/// scene. With `startCovered` the transition starts closed and the scene must open it.
+void AddMatchArt(engine::Scene& scene, bool startCovered = false);
+
+}  // namespace match_art

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/particle_burst.h"
+#include "platform/render_system.h"
+#include "platform/runtime.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "platform/trail_renderer.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+bool SameColor(Color a, Color b) {
+  auto near = [](float x, float y) { return std::abs(x - y) < 0.02f; };
+  return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
+}
+
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A 200x100 offscreen picture under a camera of size 5 at the origin: 10 pixels per world unit, the world
+// origin at pixel (100, 50).
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RenderSystem::Settings settings;
+    settings.width = 200;
+    settings.height = 100;
+    auto system = std::make_unique<engine::RenderSystem>(rt_, settings);
+    render_ = system.get();
+    rt_.AddSystem(std::move(system));
+    auto& cameraObject = rt_.scene().CreateGameObject("Camera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = kBackground;
+  }
+
+  engine::SpriteRenderer& AddSprite(Vector2 at, Vector2 size, Color color, int order = 0) {
+    auto& object = rt_.scene().CreateGameObject("Sprite");
+    object.transform().SetPosition(at);
+    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    sprite.size = size;
+    sprite.color = color;
+    sprite.sortingOrder = order;
+    return sprite;
+  }
+
+  void Frame() {
+    render_->CaptureNextFrame();
+    rt_.Step(1.0f / 60.0f);
+  }
+
+  engine::Runtime rt_;
+  engine::RenderSystem* render_ = nullptr;
+};
+
+TEST_F(RenderTest, ASpriteAtAKnownPlaceHasItsColourThere) {
+  AddSprite({2.0f, 1.0f}, {1.0f, 1.0f}, kRed);  // covers pixels 115..125 x 35..45
+  Frame();
+  ASSERT_TRUE(render_->HasFrame());
+  EXPECT_TRUE(SameColor(render_->PixelAt(120, 40), kRed)) << Describe(render_->PixelAt(120, 40));
+  EXPECT_TRUE(SameColor(render_->PixelAt(130, 40), kBackground));
+  EXPECT_TRUE(SameColor(render_->PixelAt(120, 50), kBackground));
+  EXPECT_TRUE(SameColor(render_->PixelAt(20, 80), kBackground));
+}
+
+TEST_F(RenderTest, ShapesSortingAndFlipLandWhereExpected) {
+  // Added first but drawn last: the higher order wins where they overlap.
+  AddSprite({0.0f, 0.0f}, {2.0f, 2.0f}, kBlue, 5);
+  AddSprite({0.0f, 0.0f}, {4.0f, 4.0f}, kRed, 0);
+  // A circle of diameter 2 at (-6, 0): its centre is filled, its bounding box corner is not.
+  auto& circle = AddSprite({-6.0f, 0.0f}, {2.0f, 2.0f}, kGreen);
+  circle.shape = engine::SpriteShape::Circle;
+  // A triangle pointing right, flipped to point left, at (6, 0).
+  auto& arrow = AddSprite({6.0f, 0.0f}, {2.0f, 2.0f}, kGreen);
+  arrow.shape = engine::SpriteShape::Polygon;
+  arrow.points = {{-0.5f, -0.5f}, {0.5f, 0.0f}, {-0.5f, 0.5f}};
+  arrow.flipX = true;
+  // A transparent sprite draws nothing.
+  AddSprite({0.0f, -4.0f}, {1.0f, 1.0f}, Color::Clear(), 10);
+  Frame();
+
+  struct Probe {
+    int x, y;
+    Color expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {100, 50, kBlue, "overlap takes the higher sorting order"},
+      {85, 50, kRed, "the lower sprite shows around it"},
+      {40, 50, kGreen, "circle centre"},
+      {31, 41, kBackground, "circle bounding-box corner"},
+      {155, 50, kGreen, "flipped triangle: its tip is now on the left"},
+      {168, 42, kGreen, "flipped triangle: its wide end is now on the right"},
+      {152, 42, kBackground, "flipped triangle: no longer filled near the old wide end"},
+      {100, 90, kBackground, "transparent sprite"},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(SameColor(render_->PixelAt(p.x, p.y), p.expected))
+        << p.what << ": " << Describe(render_->PixelAt(p.x, p.y));
+}
+
+TEST_F(RenderTest, RotationAndScaleOfTheObjectApply) {
+  auto& bar = AddSprite({0.0f, 0.0f}, {4.0f, 0.4f}, kRed);  // a horizontal bar...
+  bar.transform().SetRotation(90.0f);                       // ...stood upright
+  bar.transform().SetLocalScale({1.5f, 1.0f, 1.0f});        // and 6 units long
+  Frame();
+  EXPECT_TRUE(SameColor(render_->PixelAt(100, 22), kRed));
+  EXPECT_TRUE(SameColor(render_->PixelAt(120, 50), kBackground));
+}
+
+TEST_F(RenderTest, HeadlessFramesAreDrawnOnlyWhenCaptured) {
+  AddSprite({0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+  rt_.Step(1.0f / 60.0f);
+  EXPECT_FALSE(render_->HasFrame());
+  Frame();
+  EXPECT_TRUE(render_->HasFrame());
+}
+
+TEST_F(RenderTest, ResizingThePictureChangesTheCameraAspect) {
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+  render_->SetResolution(160, 120);
+  EXPECT_NEAR(camera->aspect(), 4.0f / 3.0f, 1e-6);
+  AddSprite({0.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+  Frame();
+  EXPECT_TRUE(SameColor(render_->PixelAt(80, 60), kRed));  // the origin is the new centre
+  engine::LogCapture log;
+  render_->SetResolution(0, 10);
+  EXPECT_EQ(render_->width(), 160);
+  EXPECT_TRUE(log.Contains("ignored"));
+}
+
+TEST_F(RenderTest, CanvasImagesFillTheirShareAndCatchThePointer) {
+  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<engine::UICanvas>();
+  canvas.referenceResolution = {400.0f, 200.0f};  // half scale on the 200x100 picture
+
+  auto& barObject = canvasObject.CreateChild("Bar");
+  barObject.AddComponent<engine::RectTransform>().StretchToParent();
+  auto& bar = barObject.AddComponent<engine::UIImage>();
+  bar.color = kGreen;
+  bar.type = engine::UIImage::Type::Filled;
+  bar.fillAmount = 0.5f;
+
+  auto& boxObject = canvasObject.CreateChild("Box");
+  auto& boxRect = boxObject.AddComponent<engine::RectTransform>();
+  boxRect.anchorMin = boxRect.anchorMax = {1.0f, 0.0f};  // bottom right corner
+  boxRect.pivot = {1.0f, 0.0f};
+  boxRect.sizeDelta = {40.0f, 40.0f};  // 20 pixels
+  auto& box = boxObject.AddComponent<engine::UIImage>();
+  box.color = kBlue;
+  box.raycastTarget = false;
+  Frame();
+
+  EXPECT_TRUE(SameColor(render_->PixelAt(40, 50), kGreen));
+  EXPECT_TRUE(SameColor(render_->PixelAt(160, 20), kBackground));
+  EXPECT_TRUE(SameColor(render_->PixelAt(190, 90), kBlue));
+  EXPECT_TRUE(SameColor(render_->PixelAt(170, 70), kBackground));
+
+  // The pointer: the box lies on top but does not take it, so the bar (whole box, not just its fill) does.
+  EXPECT_EQ(render_->RaycastUI({190.0f, 90.0f}), &bar);
+  bar.raycastTarget = false;
+  EXPECT_EQ(render_->RaycastUI({190.0f, 90.0f}), nullptr);
+  box.raycastTarget = true;
+  EXPECT_EQ(render_->RaycastUI({190.0f, 90.0f}), &box);
+  barObject.SetActive(false);
+  rt_.Step(1.0f / 60.0f);
+  bar.raycastTarget = true;
+  EXPECT_EQ(render_->RaycastUI({40.0f, 50.0f}), nullptr);
+}
+
+TEST_F(RenderTest, TextIsDrawnWithTheGameFont) {
+  if (!render_->FontsAvailable()) GTEST_SKIP() << "no DejaVu font on this machine";
+  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
+  canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
+  auto& labelObject = canvasObject.CreateChild("Label");
+  labelObject.AddComponent<engine::RectTransform>().StretchToParent();
+  auto& label = labelObject.AddComponent<engine::UIText>();
+  label.text = "GOAL";
+  label.fontSize = 40.0f;
+  label.color = Color::White();
+  Frame();
+  int lit = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) lit += render_->PixelAt(x, y).r > 0.5f ? 1 : 0;
+  EXPECT_GT(lit, 100);
+  EXPECT_LT(lit, 200 * 100 / 2);
+  EXPECT_EQ(render_->PixelAt(5, 5).r, 0.0f);  // the corner stays clear of a centred word
+}
+
+TEST(RenderFontTest, AMissingFontIsOneErrorAtStartAndTextIsSkippedAfterwards) {
+  engine::Runtime rt;
+  engine::LogCapture log;
+  engine::RenderSystem::Settings settings;
+  settings.width = 64;
+  settings.height = 32;
+  settings.fontPath = "/nonexistent/font.ttf";
+  settings.boldFontPath = "/nonexistent/font-bold.ttf";
+  auto system = std::make_unique<engine::RenderSystem>(rt, settings);
+  engine::RenderSystem& render = *system;
+  rt.AddSystem(std::move(system));
+  EXPECT_EQ(log.Count("/nonexistent/font.ttf"), 1);
+  EXPECT_FALSE(render.FontsAvailable());
+
+  auto& canvasObject = rt.scene().CreateGameObject("Canvas");
+  canvasObject.AddComponent<engine::UICanvas>();
+  auto& label = canvasObject.CreateChild("Label").AddComponent<engine::UIText>();
+  label.text = "still fine";
+  label.bold = true;
+  const std::size_t linesBefore = log.Lines().size();
+  for (int i = 0; i < 3; ++i) {
+    render.CaptureNextFrame();
+    rt.Step(1.0f / 60.0f);
+  }
+  EXPECT_EQ(log.Lines().size(), linesBefore);
+  EXPECT_TRUE(render.HasFrame());
+}
+
+// Reads back what WritePng wrote: the chunk layout, every CRC, the stored deflate blocks and the Adler sum.
+TEST(PngTest, WritesAValidUncompressedPng) {
+  const int w = 300;  // rows of 1201 bytes: the image data spans more than one stored block
+  const int h = 70;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+  const auto path = (std::filesystem::temp_directory_path() / "goalbound_png_test.png").string();
+  ASSERT_TRUE(engine::WritePng(path, w, h, rgba));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+
+  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GT(png.size(), 8u);
+  ASSERT_EQ(std::memcmp(png.data(), signature, 8), 0);
+  auto u32 = [&](std::size_t at) {
+    return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) | (std::uint32_t{png[at + 2]} << 8) |
+           png[at + 3];
+  };
+  auto crc = [](const std::uint8_t* data, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= data[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  std::vector<std::string> chunks;
+  std::vector<std::uint8_t> idat;
+  std::size_t at = 8;
+  while (at + 12 <= png.size()) {
+    const std::uint32_t len = u32(at);
+    ASSERT_LE(at + 12 + len, png.size());
+    const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
+    EXPECT_EQ(crc(&png[at + 4], len + 4), u32(at + 8 + len)) << type;
+    if (type == "IHDR") {
+      EXPECT_EQ(u32(at + 8), static_cast<std::uint32_t>(w));
+      EXPECT_EQ(u32(at + 12), static_cast<std::uint32_t>(h));
+      EXPECT_EQ(png[at + 16], 8);  // bit depth
+      EXPECT_EQ(png[at + 17], 6);  // RGBA
+    }
+    if (type == "IDAT")
+      idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
+    chunks.push_back(type);
+    at += 12 + len;
+  }
+  EXPECT_EQ(chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  ASSERT_GE(idat.size(), 6u);
+  EXPECT_EQ(((idat[0] << 8) | idat[1]) % 31, 0);
+
+  std::vector<std::uint8_t> raw;
+  std::size_t p = 2;
+  bool last = false;
+  int blocks = 0;
+  while (!last) {
+    ASSERT_LE(p + 5, idat.size());
+    last = (idat[p] & 1) != 0;
+    ASSERT_EQ(idat[p] >> 1, 0) << "stored blocks only";
+    const unsigned len = idat[p + 1] | (idat[p + 2] << 8);
+    const unsigned nlen = idat[p + 3] | (idat[p + 4] << 8);
+    ASSERT_EQ(len ^ 0xFFFFu, nlen);
+    ASSERT_LE(p + 5 + len, idat.size());
+    raw.insert(raw.end(), idat.begin() + static_cast<long>(p + 5), idat.begin() + static_cast<long>(p + 5 + len));
+    p += 5 + len;
+    ++blocks;
+  }
+  EXPECT_GT(blocks, 1);
+  ASSERT_EQ(p + 4, idat.size());
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  EXPECT_EQ((b << 16) | a, (std::uint32_t{idat[p]} << 24) | (std::uint32_t{idat[p + 1]} << 16) |
+                               (std::uint32_t{idat[p + 2]} << 8) | idat[p + 3]);
+
+  ASSERT_EQ(raw.size(), static_cast<std::size_t>(h) * (w * 4 + 1));
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = &raw[static_cast<std::size_t>(y) * (w * 4 + 1)];
+    ASSERT_EQ(row[0], 0) << "filter type of row " << y;
+    ASSERT_EQ(std::memcmp(row + 1, &rgba[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4), 0)
+        << "row " << y;
+  }
+}
+
+TEST(PngTest, RefusesBadSizesAndUnwritablePaths) {
+  EXPECT_FALSE(engine::WritePng("/tmp/x.png", 0, 1, {}));
+  EXPECT_FALSE(engine::WritePng("/tmp/x.png", 2, 2, std::vector<std::uint8_t>(3)));
+  EXPECT_FALSE(engine::WritePng("/nonexistent-dir/x.png", 1, 1, std::vector<std::uint8_t>(4)));
+}
+
+TEST_F(RenderTest, TrailsAndBurstsFadeOutOnGameTime) {
+  auto& mover = rt_.scene().CreateGameObject("Mover");
+  auto& trail = mover.AddComponent<engine::TrailRenderer>();
+  trail.time = 0.2f;
+  auto& burstObject = rt_.scene().CreateGameObject("Burst");
+  auto& burst = burstObject.AddComponent<engine::ParticleBurst>();
+  burst.count = 12;
+  burst.lifetime = 0.25f;
+  rt_.Step(1.0f / 60.0f);
+  burst.Emit();
+  EXPECT_EQ(burst.AliveCount(), 12);
+  for (int i = 0; i < 6; ++i) {
+    mover.transform().SetPosition({static_cast<float>(i) * 0.5f, 0.0f});
+    rt_.Step(1.0f / 60.0f);
+  }
+  EXPECT_GE(trail.PointCount(), 5);
+  Frame();  // drawing a live trail and burst is safe
+  trail.emitting = false;
+  engine::Time::SetTimeScale(0.0f);
+  rt_.RunFor(1.0f);
+  EXPECT_GE(trail.PointCount(), 5) << "no game time passed";
+  EXPECT_EQ(burst.AliveCount(), 12);
+  engine::Time::SetTimeScale(1.0f);
+  rt_.RunFor(0.3f);
+  EXPECT_EQ(trail.PointCount(), 0);
+  EXPECT_EQ(burst.AliveCount(), 0);
+}
+
+// ---- Animator
+
+class EventProbe : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  bool OnAnimationEvent(const std::string& method) override {
+    if (method != "Hit" && method != "Done") return false;
+    calls.push_back(method + "@" + std::to_string(engine::Time::frameCount()));
+    return true;
+  }
+};
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Swing";
+    clip->length = 0.5f;
+    clip->curves.push_back({"Arm", engine::AnimatedProperty::PositionX, {{0.0f, 0.0f}, {0.5f, 10.0f}}, false});
+    clip->curves.push_back({"", engine::AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.25f, 0.0f}}, true});
+    clip->events = {{0.25f, "Hit"}, {0.5f, "Done"}};
+    auto idle = std::make_shared<engine::AnimationClip>();
+    idle->name = "Idle";
+    idle->length = 1.0f;
+    idle->loop = true;
+    idle->events = {{0.0f, "Hit"}};
+
+    auto controller = std::make_shared<engine::AnimatorController>();
+    swing_ = controller->AddParameter("swing", engine::AnimatorParameterType::Trigger);
+    hold_ = controller->AddParameter("hold", engine::AnimatorParameterType::Bool);
+    const int idleState = controller->AddState("Idle", idle);
+    const int swingState = controller->AddState("Swing", clip);
+    controller->AddTransition(
+        {idleState, swingState, {{swing_, engine::AnimatorConditionMode::If, 0.0f}}, false, 1.0f});
+    controller->AddTransition(
+        {swingState, idleState, {{hold_, engine::AnimatorConditionMode::IfNot, 0.0f}}, true, 1.0f});
+
+    auto& object = rt_.scene().CreateGameObject("Animated");
+    arm_ = &object.CreateChild("Arm");
+    sprite_ = &object.AddComponent<engine::SpriteRenderer>();
+    probe_ = &object.AddComponent<EventProbe>();
+    animator_ = &object.AddComponent<engine::Animator>();
+    animator_->controller = controller;
+    finished_ = animator_->StateFinished.Subscribe([this](int state) { finishedStates_.push_back(state); });
+  }
+
+  engine::Runtime rt_;
+  int swing_ = 0;
+  int hold_ = 0;
+  engine::GameObject* arm_ = nullptr;
+  engine::SpriteRenderer* sprite_ = nullptr;
+  EventProbe* probe_ = nullptr;
+  engine::Animator* animator_ = nullptr;
+  std::vector<int> finishedStates_;
+  engine::Connection finished_;
+};
+
+TEST_F(AnimatorTest, EventsReachTheirMethodAndTheClipReportsItsEnd) {
+  constexpr float kDt = 0.1f;
+  rt_.Step(kDt);  // Idle enters: its event at 0 fires once
+  EXPECT_EQ(probe_->calls, (std::vector<std::string>{"Hit@1"}));
+  probe_->calls.clear();
+
+  animator_->SetTrigger(swing_);
+  rt_.Step(kDt);  // frame 2: Swing enters and plays 0.1 s
+  EXPECT_EQ(animator_->CurrentStateName(), "Swing");
+  EXPECT_FALSE(animator_->GetBool(swing_)) << "the transition consumes its trigger";
+  EXPECT_NEAR(arm_->transform().localPosition().x, 2.0f, 1e-4);
+  EXPECT_EQ(sprite_->color.a, 1.0f) << "stepped key holds its value";
+  rt_.Step(kDt);
+  rt_.Step(kDt);  // 0.3 s: past the Hit event and the stepped alpha key
+  EXPECT_EQ(probe_->calls, (std::vector<std::string>{"Hit@4"}));
+  EXPECT_EQ(sprite_->color.a, 0.0f);
+
+  animator_->SetBool(hold_, true);  // keeps Swing on its last frame
+  rt_.RunFrames(5, kDt);
+  EXPECT_EQ(probe_->calls, (std::vector<std::string>{"Hit@4", "Done@6"}));
+  EXPECT_EQ(finishedStates_, (std::vector<int>{engine::Animator::StringToHash("Swing")})) << "reported once";
+  EXPECT_NEAR(arm_->transform().localPosition().x, 10.0f, 1e-4);
+  EXPECT_EQ(animator_->CurrentStateName(), "Swing");
+
+  animator_->SetBool(hold_, false);
+  rt_.Step(kDt);
+  EXPECT_EQ(animator_->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, LoopingClipsFireEachCycleAndUnscaledAnimatorsIgnoreTimeScale) {
+  animator_->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+  engine::Time::SetTimeScale(0.0f);
+  rt_.RunFrames(25, 0.1f);  // 2.5 s of a 1 s loop: entry, 1.0 and 2.0
+  EXPECT_EQ(probe_->calls.size(), 3u);
+  EXPECT_TRUE(finishedStates_.empty()) << "looping clips never end";
+
+  animator_->updateMode = engine::Animator::UpdateMode::Normal;
+  rt_.RunFrames(20, 0.1f);
+  EXPECT_EQ(probe_->calls.size(), 3u);
+}
+
+TEST_F(AnimatorTest, UnknownNamesAndUnansweredEventsAreReportedNotFatal) {
+  engine::LogCapture log;
+  animator_->SetBool(engine::Animator::StringToHash("no-such-parameter"), true);
+  animator_->SetBool(swing_, true);  // a trigger set as a bool
+  animator_->Play(engine::Animator::StringToHash("NoSuchState"));
+  EXPECT_EQ(log.Count("no parameter"), 1);
+  EXPECT_EQ(log.Count("wrong type"), 1);
+  EXPECT_EQ(log.Count("no state"), 1);
+
+  // An event nobody answers is warned about once, however often it fires.
+  engine::Destroy(probe_);
+  rt_.RunFrames(25, 0.1f);
+  EXPECT_EQ(log.Count("has no receiver"), 1);
+  EXPECT_EQ(engine::Animator::StringToHash("swing"), swing_) << "names resolve to the same id every time";
+}
+
+}  // namespace
