@@ -1092,7 +1092,7 @@ void PhysicsWorld::OverlapShape(const b2Shape& query, const b2AABB& box, LayerMa
     }
   }
   SortByCreation(out);
-  if (firstOnly && out.size() > 1) out.resize(1);
+  if (firstOnly && out.size() > 1) out.erase(out.begin() + 1, out.end());
 }
 
 void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask, QueryTriggers triggers,
@@ -1143,7 +1143,7 @@ void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, QueryTriggers tri
     if (Accepts(*f, mask, triggers) && f->TestPoint(ToB2(point))) out.push_back(ColliderOf(f));
   }
   SortByCreation(out);
-  if (firstOnly && out.size() > 1) out.resize(1);
+  if (firstOnly && out.size() > 1) out.erase(out.begin() + 1, out.end());
 }
 
 }  // namespace engine
