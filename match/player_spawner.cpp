@@ -111,15 +111,7 @@ bool PlayerSpawner::OnAnimationEvent(const std::string& method) {
 }
 
 void PlayerSpawner::Spawn() {
-  if (!slot) return;
-  if (spawned) {
-    engine::Destroy(spawned.Get());
-    spawned.Reset();
-  }
-  if (engine::GameObject* created = CreateFromPrefab()) {
-    spawned = created;
-    OnSpawned(*created);
-  }
+  if (slot) ReplaceSpawnedObject();
 }
 
 std::optional<engine::Color> PlayerSpawner::GetTeamSprite(const PlayerController& character, int playerId) const {

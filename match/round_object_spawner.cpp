@@ -17,7 +17,9 @@ void RoundObjectSpawner::OnRoundStateChanged(int state) {
   if (state == static_cast<int>(RoundState::Intro) || state == static_cast<int>(RoundState::Countdown)) Respawn();
 }
 
-void RoundObjectSpawner::Respawn() {
+void RoundObjectSpawner::Respawn() { ReplaceSpawnedObject(); }
+
+void RoundObjectSpawner::ReplaceSpawnedObject() {
   if (spawned) {
     engine::Destroy(spawned.Get());
     spawned.Reset();

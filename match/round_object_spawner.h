@@ -30,6 +30,8 @@ class RoundObjectSpawner : public engine::Component {
  protected:
   /// A new instance of GetPrefab at this spawner's world position, or null (logged) without a prefab.
   engine::GameObject* CreateFromPrefab();
+  /// Destroys the object spawned before (if it is still there) and creates a new one.
+  void ReplaceSpawnedObject();
 
   engine::Handle<engine::GameObject> spawned;
 

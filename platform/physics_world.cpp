@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/box2d_types.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/transform.h"
@@ -26,17 +27,6 @@ Collider2D* ColliderOf(const b2Fixture* fixture) {
   return fixture ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
 }
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-
-b2BodyType ToB2(RigidbodyType2D type) {
-  switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-  }
-  return b2_dynamicBody;
-}
 
 bool Near(Vector2 a, Vector2 b, float tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/box2d_types.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics_world.h"
@@ -14,14 +15,6 @@ namespace {
 
 constexpr float kMinMass = 0.0001f;
 
-b2BodyType ToB2(RigidbodyType2D type) {
-  switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-  }
-  return b2_dynamicBody;
-}
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -33,6 +33,7 @@
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "tests/test_data_folder.h"
 #include "platform/time.h"
 
 namespace {
@@ -60,21 +61,6 @@ float Decibels(const engine::AudioMixer& mixer, const std::string& parameter) {
 /// A fresh data folder, a runtime and a log capture per test.
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() /
-              ("goalbound-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(folder_);
-    engine::SetPersistentDataPathOverride(folder_);
-    SaveStore::ResetForTests();
-  }
-  void TearDown() override {
-    SaveStore::ResetForTests();
-    engine::SetPersistentDataPathOverride({});
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   AudioManager& AddManager(engine::Scene& scene, bool persistent = false) {
     auto& manager = scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
     manager.persistent = persistent;
@@ -92,7 +78,8 @@ class AudioTest : public ::testing::Test {
     return static_cast<int>(std::count_if(manager.pool.begin(), manager.pool.end(), [](const auto& p) { return p->busy; }));
   }
 
-  fs::path folder_;
+  TestDataFolder data_{"audio"};
+  const fs::path& folder_ = data_.path();
   engine::LogCapture log_;
   engine::Runtime rt_;
   std::shared_ptr<engine::AudioMixer> mixer_ = CreateGameMixer();

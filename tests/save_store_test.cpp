@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "tests/test_data_folder.h"
 
 namespace {
 
@@ -21,22 +22,6 @@ namespace fs = std::filesystem;
 /// A fresh data folder per test, and a store that has not been loaded yet, as at program start.
 class SaveStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() /
-              ("goalbound-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(folder_);
-    engine::SetPersistentDataPathOverride(folder_);
-    SaveStore::ResetForTests();
-  }
-  void TearDown() override {
-    SaveStore::ResetForTests();
-    engine::SetPersistentDataPathOverride({});
-    std::error_code ec;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(folder_, ec);
-  }
-
   /// What a restart sees: the file read anew.
   static void Restart() { SaveStore::ResetForTests(); }
 
@@ -47,7 +32,8 @@ class SaveStoreTest : public ::testing::Test {
 
   std::vector<std::uint8_t> FileBytes() { return engine::ReadFileBytes(SaveStore::GetPath(), nullptr).value(); }
 
-  fs::path folder_;
+  TestDataFolder data_{"store"};
+  const fs::path& folder_ = data_.path();
   engine::LogCapture log_;
 };
 
