@@ -13,4 +13,12 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kSolidLevelLayer, SolidLevel);
   engine::Physics2D::SetLayerName(kOneWayLayer, OneWay);
   engine::Physics2D::SetLayerName(kOutOfBoundsLayer, OutOfBounds);
+  engine::Physics2D::SetLayerName(kStompLayer, Stomp);
+  engine::Physics2D::SetLayerName(kHazardLayer, Hazard);
+  engine::Physics2D::SetLayerName(kActivationLayer, Activation);
+  engine::Physics2D::SetLayerName(kCritterZoneLayer, CritterZone);
+  engine::Physics2D::SetLayerName(kImmunePlayerLayer, ImmunePlayer);
+  engine::Physics2D::SetLayerName(kKickLayer, Kick);
+  for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer)
+    engine::Physics2D::IgnoreLayerCollision(kKickLayer, layer, layer != kBallLayer);
 }

@@ -12,6 +12,19 @@ struct Layers {
   static inline const std::string OneWay = "OneWay";
   /// Also the ball's tag.
   static inline const std::string Ball = "Ball";
+  /// A character's head zone, which another character lands on to stomp it.
+  static inline const std::string Stomp = "Stomp";
+  /// Triggers that hurt a character that walks into them.
+  static inline const std::string Hazard = "Hazard";
+  /// Triggers that switch on the object above them when a character walks in.
+  static inline const std::string Activation = "Activation";
+  /// The zone around a critter that makes it hop when a character leaves it.
+  static inline const std::string CritterZone = "CritterZone";
+  /// Where a character sits while it is immune after a hit.
+  static inline const std::string ImmunePlayer = "ImmunePlayer";
+  /// A character's kick trigger: it meets the ball and nothing else, so that zones do not reach the character
+  /// twice (once through its body, once through its kick trigger).
+  static inline const std::string Kick = "Kick";
 
   static constexpr int kPlayerLayer = 8;  // named by Tags::Player
   static constexpr int kFirstPerPlayerLayer = 9;
@@ -20,6 +33,12 @@ struct Layers {
   static constexpr int kSolidLevelLayer = 14;
   static constexpr int kOneWayLayer = 15;
   static constexpr int kOutOfBoundsLayer = 17;
+  static constexpr int kStompLayer = 18;
+  static constexpr int kHazardLayer = 19;
+  static constexpr int kActivationLayer = 20;
+  static constexpr int kCritterZoneLayer = 21;
+  static constexpr int kImmunePlayerLayer = 22;
+  static constexpr int kKickLayer = 23;
 
   /// The name of the layer of input player `inputPlayer` (0 gives prefix + "1").
   static std::string PlayerLayerName(int inputPlayer);

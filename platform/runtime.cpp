@@ -90,7 +90,8 @@ void Runtime::ApplyPendingLoad() {
 }
 
 void Runtime::LoadEntry(const SceneRegistry::Entry& entry) {
-  for (auto& s : systems_) s->SceneUnloading();
+  // Hooks run by index: one may create a system (a backend's first use), which grows the list.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloading();
   scene_.UnloadNonPersistent();
   PruneCoroutines();
   scene_.BeginBuild(entry.name, entry.buildIndex);
@@ -100,7 +101,7 @@ void Runtime::LoadEntry(const SceneRegistry::Entry& entry) {
     Log::Error("Scene '" + entry.name + "' failed to build: " + e.what());
   }
   scene_.EndBuild();
-  for (auto& s : systems_) s->SceneLoaded();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoaded();
 }
 
 void Runtime::Step(float unscaledDelta) {
@@ -113,7 +114,7 @@ void Runtime::Step(float unscaledDelta) {
   Time::time_ += scaled;
 
   phase_ = FramePhase::Poll;
-  for (auto& s : systems_) s->Poll();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Poll();
 
   phase_ = FramePhase::Starts;
   scene_.RunPendingStarts();
@@ -127,7 +128,7 @@ void Runtime::Step(float unscaledDelta) {
     scene_.RunPendingStarts();
     scene_.ForEachRunnable([](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
     ResumeCoroutines(WaitKind::FixedStep);
-    for (auto& s : systems_) s->FixedStep(step);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
     Time::inFixedStep_ = false;
     fixedAccumulator_ -= step;
   }
@@ -140,10 +141,10 @@ void Runtime::Step(float unscaledDelta) {
   ResumeCoroutines(WaitKind::NextFrame);
   phase_ = FramePhase::LateUpdate;
   scene_.ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
-  for (auto& s : systems_) s->LateFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
 
   phase_ = FramePhase::Render;
-  for (auto& s : systems_) s->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   phase_ = FramePhase::EndOfFrame;
   ResumeCoroutines(WaitKind::EndOfFrame);
 

@@ -33,13 +33,17 @@ void Scene::EndBuild() {
 void Scene::WakeRootsFrom(std::size_t first) {
   // The whole batch is findable from its first Awake on, as a loaded scene is before it wakes; then the roots
   // wake in scene order.
+  // An object instantiated under a parent that is already live is the root of its own batch.
+  std::vector<GameObject*> batch;
   std::vector<GameObject*> roots;
   for (std::size_t i = first; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
     if (o->live_) continue;
-    o->live_ = true;
-    if (!o->transform().parent()) roots.push_back(o);
+    batch.push_back(o);
+    const Transform* parent = o->transform().parent();
+    if (!parent || parent->gameObject().live_) roots.push_back(o);
   }
+  for (GameObject* o : batch) o->live_ = true;
   for (GameObject* root : roots) Wake(*root);
 }
 

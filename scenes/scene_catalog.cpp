@@ -9,7 +9,11 @@
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
 #include "scenes/match_art.h"
+#include "scenes/match_goals.h"
+#include "scenes/match_items.h"
 #include "scenes/match_stage.h"
+#include "scenes/out_of_bounds.h"
+#include "scenes/player_prefab.h"
 
 namespace scenes {
 namespace {
@@ -72,9 +76,14 @@ void BuildMenuScene(engine::Scene& scene) {
 void BuildMatchScene(engine::Scene& scene) {
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
+  // Before the round manager, so that the spawners have registered when it enters Intro.
+  AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
+  AddOutOfBoundsZones(scene);
+  AddMatchGoals(scene);
+  AddMatchItems(scene);
 }
 
 void BuildTargetScene(engine::Scene& scene) {
@@ -83,6 +92,8 @@ void BuildTargetScene(engine::Scene& scene) {
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
+  AddOutOfBoundsZones(scene);
+  AddTargetStage(scene);
 }
 
 }  // namespace scenes

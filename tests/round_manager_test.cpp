@@ -20,6 +20,7 @@
 #include "match/player_spawner.h"
 #include "match/round_state.h"
 #include "match/slow_motion.h"
+#include "match/target.h"
 #include "platform/audio_clip.h"
 #include "platform/event.h"
 #include "platform/log.h"
@@ -227,9 +228,14 @@ class RecordingSpawner : public PlayerSpawner {
   std::function<void(std::string)> note;
 
   void Respawn() override {
+    // Slots that the scene's own spawners hold stay claimed; every other slot must be free again.
+    std::vector<const PlayerSlot*> held;
+    for (const PlayerSpawner* spawner : engine::ActiveScene().FindObjectsOfType<PlayerSpawner>())
+      if (spawner->HeldSlot()) held.push_back(spawner->HeldSlot());
     bool anyClaimed = false;
     if (const MatchSettings* settings = MatchSettingsHolder::Current(); settings && settings->slots)
-      for (const auto& slot : *settings->slots) anyClaimed = anyClaimed || slot->claimed;
+      for (const auto& slot : *settings->slots)
+        anyClaimed = anyClaimed || (slot->claimed && std::find(held.begin(), held.end(), slot.get()) == held.end());
     if (RoundManager* manager = RoundManager::Instance())
       note("spawner " + std::to_string(id) + " " + StateName(manager->State()) +
            (anyClaimed ? " with a claimed slot" : ""));
@@ -588,7 +594,7 @@ TEST_P(SettingsDefaultsTest, PlaysThirtySecondRoundsToFiveWins) {
   StepOnce();
   ASSERT_FALSE(timers_.empty());
   EXPECT_EQ(timers_.front(), 30.0f);
-  EXPECT_EQ(log_.Count("No match settings"), c.logsMissing ? 1 : 0);
+  EXPECT_EQ(log_.Count("No match settings: playing with the default"), c.logsMissing ? 1 : 0);
 
   int points = 0;
   do {
@@ -824,6 +830,7 @@ TEST_F(RoundManagerTest, UntimedClockCountsUpToTheLimitAndTeamOneWins) {
   ASSERT_GT(timers_.size(), next);
   EXPECT_EQ(timers_[next], 0.25f) << "the next round counts from 0 again";
 
+  for (Target* stageTarget : rt_.scene().FindObjectsOfType<Target>()) stageTarget->knockedOut = true;
   for (int i = 0; i < 2; ++i) {
     auto& target = rt_.scene().CreateGameObject("Target").AddComponent<TestTarget>();
     manager_->RegisterTarget(&target);
