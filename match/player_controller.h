@@ -234,6 +234,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
   void Respawn();
   engine::Coroutine HitFreezeRoutine(float seconds);
   engine::Coroutine StompBounceRoutine(float seconds);
+  /// Holds the character still (no physics, no animation) for a hit pause of game time.
+  engine::Coroutine FreezeFor(float seconds);
   void OnMotorTriggerEntered(engine::Collider2D& other);
   void OnMotorTriggerExited(engine::Collider2D& other);
 

@@ -133,9 +133,7 @@ void PlayerController::OutOfBoundsStep() {
   Respawn();
 }
 
-engine::Coroutine PlayerController::HitFreezeRoutine(float seconds) {
-  // Show the stun pose at once: the animator stands still for the freeze.
-  if (animator) animator->Advance(0.0f);
+engine::Coroutine PlayerController::FreezeFor(float seconds) {
   frozen = true;
   SetBodySimulated(false);
   if (animator) animator->SetEnabled(false);
@@ -146,15 +144,14 @@ engine::Coroutine PlayerController::HitFreezeRoutine(float seconds) {
   frozen = false;
 }
 
+engine::Coroutine PlayerController::HitFreezeRoutine(float seconds) {
+  // Show the stun pose at once: the animator stands still for the freeze.
+  if (animator) animator->Advance(0.0f);
+  co_await FreezeFor(seconds);
+}
+
 engine::Coroutine PlayerController::StompBounceRoutine(float seconds) {
-  frozen = true;
-  SetBodySimulated(false);
-  if (animator) animator->SetEnabled(false);
-  co_await engine::WaitForSeconds{seconds};
-  // A character that left the arena meanwhile keeps its physics off.
-  if (state != PlayerState::OutOfBounds) SetBodySimulated(true);
-  if (animator) animator->SetEnabled(true);
-  frozen = false;
+  co_await FreezeFor(seconds);
   RequestJump(true, true);
 }
 

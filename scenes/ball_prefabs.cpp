@@ -189,15 +189,7 @@ void BuildBall(GameObject& root, int skin) {
     impactAudio.SetOutputAudioMixerGroup(groups.front());
 
   GameObject& particlesObject = root.CreateChild("ImpactParticles");
-  auto& particles = particlesObject.AddComponent<engine::ParticleBurst>();
-  particles.count = 10;
-  particles.minSpeed = 1.0f;
-  particles.maxSpeed = 3.0f;
-  particles.lifetime = 0.35f;
-  particles.size = 0.1f;
-  particles.startColor = look.particles;
-  particles.endColor = Color{look.particles.r, look.particles.g, look.particles.b, 0.0f};
-  particles.sortingOrder = match_art::kOrderEffects;
+  auto& particles = match_art::AddFadingBurst(particlesObject, {10, 1.0f, 3.0f, 0.35f, 0.1f, look.particles});
 
   GameObject& art = root.CreateChild("Art");
   AddDisc(art, "Outline", {}, kDiameter + 0.07f, kOutline, kOrderOutline);

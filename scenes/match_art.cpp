@@ -9,6 +9,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/particle_burst.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
@@ -158,6 +159,19 @@ void AddMatchArt(engine::Scene& scene, bool startCovered) {
   scene.CreateGameObject("SlowMotion").AddComponent<SlowMotion>();
   AddBackdrop(scene);
   AddTransition(scene, startCovered);
+}
+
+engine::ParticleBurst& AddFadingBurst(engine::GameObject& object, const BurstLook& look) {
+  auto& burst = object.AddComponent<engine::ParticleBurst>();
+  burst.count = look.count;
+  burst.minSpeed = look.minSpeed;
+  burst.maxSpeed = look.maxSpeed;
+  burst.lifetime = look.lifetime;
+  burst.size = look.size;
+  burst.startColor = look.color;
+  burst.endColor = engine::Color{look.color.r, look.color.g, look.color.b, 0.0f};
+  burst.sortingOrder = kOrderEffects;
+  return burst;
 }
 
 }  // namespace match_art

@@ -5,6 +5,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleBurst;
 }
 
 /// The look of the match scenes, in one place: every colour and size the stage, the camera and the
@@ -62,6 +63,19 @@ inline constexpr int kTransitionCanvasOrder = 1000;
 
 /// Adds the stage's look to a piece: a rounded block of `size` in the given colour.
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color);
+
+/// How an effect burst looks: it sprays `count` particles that fade out from `color`.
+struct BurstLook {
+  int count = 16;
+  float minSpeed = 1.0f;
+  float maxSpeed = 4.0f;
+  float lifetime = 0.6f;
+  float size = 0.15f;
+  engine::Color color = engine::Color::White();
+};
+
+/// A burst on `object`, drawn over the stage, fading to a clear version of its colour.
+engine::ParticleBurst& AddFadingBurst(engine::GameObject& object, const BurstLook& look);
 
 /// The screen transition alone: a canvas over everything with the pointer blocker, the wipe, its animator
 /// and the MenuStateAnimator that drives them. Returns the root object.

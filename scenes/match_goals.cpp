@@ -82,15 +82,7 @@ GoalZone& AddGoal(engine::Scene& scene, int side) {
   GameObject& art = AddGoalArt(goal, Color{defender.r, defender.g, defender.b, 0.12f});
 
   GameObject& burstObject = goal.CreateChild("GoalParticles");
-  auto& burst = burstObject.AddComponent<engine::ParticleBurst>();
-  burst.count = 40;
-  burst.minSpeed = 2.0f;
-  burst.maxSpeed = 7.0f;
-  burst.lifetime = 0.9f;
-  burst.size = 0.18f;
-  burst.startColor = scorer;
-  burst.endColor = Color{scorer.r, scorer.g, scorer.b, 0.0f};
-  burst.sortingOrder = match_art::kOrderEffects;
+  auto& burst = match_art::AddFadingBurst(burstObject, {40, 2.0f, 7.0f, 0.9f, 0.18f, scorer});
 
   auto& zone = goal.AddComponent<GoalZone>();
   zone.side = side;
@@ -123,15 +115,7 @@ Target& AddTarget(engine::Scene& scene, engine::Vector3 position) {
   look.color = kTargetRing;
   look.sortingOrder = match_art::kOrderItems;
 
-  auto& burst = object.AddComponent<engine::ParticleBurst>();
-  burst.count = 24;
-  burst.minSpeed = 1.5f;
-  burst.maxSpeed = 5.0f;
-  burst.lifetime = 0.6f;
-  burst.size = 0.14f;
-  burst.startColor = kTargetRing;
-  burst.endColor = Color{kTargetRing.r, kTargetRing.g, kTargetRing.b, 0.0f};
-  burst.sortingOrder = match_art::kOrderEffects;
+  auto& burst = match_art::AddFadingBurst(object, {24, 1.5f, 5.0f, 0.6f, 0.14f, kTargetRing});
 
   auto& target = object.AddComponent<Target>();
   target.targetRenderer = &look;

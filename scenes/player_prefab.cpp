@@ -146,16 +146,7 @@ engine::Handle<engine::ParticleBurst> AddBurst(engine::GameObject& root, const c
                                                float minSpeed, float maxSpeed) {
   auto& object = root.CreateChild(name);
   object.transform().SetLocalPosition({localPosition.x, localPosition.y, 0.0f});
-  auto& burst = object.AddComponent<engine::ParticleBurst>();
-  burst.count = count;
-  burst.startColor = color;
-  burst.endColor = {color.r, color.g, color.b, 0.0f};
-  burst.minSpeed = minSpeed;
-  burst.maxSpeed = maxSpeed;
-  burst.lifetime = 0.4f;
-  burst.size = 0.12f;
-  burst.sortingOrder = match_art::kOrderEffects;
-  return &burst;
+  return &match_art::AddFadingBurst(object, {count, minSpeed, maxSpeed, 0.4f, 0.12f, color});
 }
 
 engine::SpriteRenderer& AddShape(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
