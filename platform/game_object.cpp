@@ -33,15 +33,21 @@ GameObject& GameObject::CreateChild(std::string childName) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+  // Asked for every object several times a frame; the parent walk only reruns after a hierarchy change.
+  if (activeStamp_ == Transform::hierarchyStamp_) return activeCached_;
+  bool active = true;
+  for (const Transform* t = transform_; t && active; t = t->parent())
+    active = t->gameObject().activeSelf_;
+  activeCached_ = active;
+  activeStamp_ = Transform::hierarchyStamp_;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  ++Transform::hierarchyStamp_;
   if (!live_) return;
   const bool nowActive = activeInHierarchy();
   if (wasActive && !nowActive) scene_->DisableSubtree(*this);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,45 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+/// dynamic_cast<T*> of a component, remembered per concrete type. Type searches ask "is this a T?" of
+/// every component of every object, several times a frame, and a failing dynamic_cast compares type
+/// names; the answer (and the offset of the T inside the object) is the same for every object of one
+/// concrete type, so each concrete type pays the cast once.
+template <typename T>
+T* ComponentCast(Component* component) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return component;
+  } else {
+    if (!component) return nullptr;
+    // A small open-addressed table by type; once it is fairly full, new types just take the cast.
+    struct Known {
+      const std::type_info* type = nullptr;
+      bool isT = false;
+      std::ptrdiff_t offset = 0;
+    };
+    constexpr std::size_t kSlots = 128;
+    constexpr std::size_t kMaxKnown = 96;
+    static thread_local std::array<Known, kSlots> known{};
+    static thread_local std::size_t knownCount = 0;
+    const std::type_info* type = &typeid(*component);
+    std::size_t slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 57);
+    for (; known[slot].type; slot = (slot + 1) % kSlots) {
+      if (known[slot].type != type) continue;
+      if (!known[slot].isT) return nullptr;
+      return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + known[slot].offset);
+    }
+    T* cast = dynamic_cast<T*>(component);
+    if (knownCount < kMaxKnown) {
+      known[slot] = {type, cast != nullptr,
+                     cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0};
+      ++knownCount;
+    }
+    return cast;
+  }
+}
+}  // namespace detail
 
 /// A node of the scene: a transform, components, a tag, a layer and an active flag.
 /// Owned by its scene; created through Scene::CreateGameObject or Instantiate.
@@ -38,14 +81,14 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth first from this object; inactive objects only when asked.
@@ -99,7 +142,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
@@ -109,6 +152,8 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  mutable bool activeCached_ = true;
+  mutable std::uint64_t activeStamp_ = 0;  // the Transform::HierarchyStamp() activeCached_ was taken at
   bool live_ = false;  // woken into the running scene (after instantiate or scene load completed)
   bool persistent_ = false;
 };

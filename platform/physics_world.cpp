@@ -17,8 +17,6 @@ namespace engine {
 namespace {
 
 constexpr float kMaxQueryDistance = 100000.0f;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 // Changes of a child collider's pose relative to its body below these are float noise of the moving body.
 constexpr float kPoseTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;
@@ -490,11 +488,19 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 
 void PhysicsWorld::SyncTransforms() {
   if (!dirty_ && Transform::ChangeStamp() == syncedStamp_) return;
+  // After a registration or a shape change everything is looked at; otherwise only what sits under a
+  // transform that moved since the last sync (every query syncs, and mostly one character has moved).
+  const bool all = dirty_;
+  const std::uint64_t since = syncedStamp_;
   dirty_ = false;
-  for (std::size_t i = 0; i < bodies_.size(); ++i)
-    if (Rigidbody2D* rb = bodies_[i].Get()) SyncBody(*rb);
-  for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (Collider2D* c = colliders_[i].Get()) SyncCollider(*c);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* rb = bodies_[i].Get();
+    if (rb && (all || rb->transform().ChangedSince(since))) SyncBody(*rb);
+  }
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i].Get();
+    if (c && (all || c->needsAttach_ || c->shapeDirty_ || c->transform().ChangedSince(since))) SyncCollider(*c);
+  }
   syncedStamp_ = Transform::ChangeStamp();
 }
 

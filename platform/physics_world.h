@@ -31,6 +31,10 @@ namespace engine {
 /// was destroyed ends without a message to the survivor.
 class PhysicsWorld : public RuntimeSystem {
  public:
+  /// Box2D solver iterations of every step.
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;
 

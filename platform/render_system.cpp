@@ -202,7 +202,8 @@ void RenderSystem::Render() {
 void RenderSystem::DrawFrame(bool draw) {
   ++frameCounter_;
   Scene& scene = runtime_.scene();
-  Camera* camera = Camera::main();
+  // Without a picture to draw, the camera is not needed (the UI boxes below are kept for hit tests).
+  Camera* camera = draw ? Camera::main() : nullptr;
   if (draw) {
     const SDL_Color bg = ToSdlColor(camera ? camera->backgroundColor : Color::Black());
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);

@@ -38,12 +38,10 @@ Runtime::~Runtime() {
   current_ = previous_;
 }
 
-void Runtime::Guard(Component& component, const char* message, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(component.TypeName() + "." + message + " failed: " + e.what());
-  } catch (...) {
+void Runtime::LogFailure(Component& component, const char* message, const char* what) {
+  if (what) {
+    Log::Error(component.TypeName() + "." + message + " failed: " + what);
+  } else {
     Log::Error(component.TypeName() + "." + message + " failed with an unknown exception");
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,10 +117,22 @@ class Runtime {
   void StopCoroutine(const CoroutineHandle& handle);
   void StopCoroutinesOf(const Component& owner);
 
-  /// Calls a message on a component, logging instead of propagating what it throws.
-  static void Guard(Component& component, const char* message, const std::function<void()>& call);
+  /// Calls a message on a component, logging instead of propagating what it throws. A template, so that
+  /// the per-component calls of every frame pass their lambda without wrapping it.
+  template <typename Fn>
+  static void Guard(Component& component, const char* message, Fn&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogFailure(component, message, e.what());
+    } catch (...) {
+      LogFailure(component, message, nullptr);
+    }
+  }
 
  private:
+  /// `what` is null for an exception that is not a std::exception.
+  static void LogFailure(Component& component, const char* message, const char* what);
   void ResumeCoroutines(WaitKind phaseKind);
   void PruneCoroutines();
   void ApplyPendingLoad();

@@ -219,6 +219,7 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : doomed) {
       o->transform().DetachFromParent();
       for (Transform* child : o->transform().children_) child->parent_ = nullptr;
+      ++Transform::hierarchyStamp_;
       o->transform().children_.clear();
     }
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),

@@ -43,9 +43,11 @@ class Scene {
   /// engine finds them until the end of the frame).
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    // The type test first: it is cheap, and most objects fail it, which spares their parent walk.
     for (const auto& o : objects_) {
-      if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (auto* t = o->GetComponent<T>()) return t;
+      if (!o->live_) continue;
+      auto* t = o->GetComponent<T>();
+      if (t && (includeInactive || o->activeInHierarchy())) return t;
     }
     return nullptr;
   }
@@ -53,8 +55,17 @@ class Scene {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-      if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+      if (!o->live_) continue;
+      bool checked = includeInactive;
+      for (const auto& c : o->components()) {
+        T* t = detail::ComponentCast<T>(c.get());
+        if (!t) continue;
+        if (!checked) {
+          if (!o->activeInHierarchy()) break;
+          checked = true;
+        }
+        out.push_back(t);
+      }
     }
     return out;
   }

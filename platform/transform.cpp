@@ -38,14 +38,14 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 worldPosition) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
-  ++changeStamp_;
+  Touch();
 }
 
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-  ++changeStamp_;
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,7 +54,8 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  ++changeStamp_;
+  Touch();
+  ++hierarchyStamp_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -66,7 +67,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const float worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
-  ++changeStamp_;
+  Touch();
+  ++hierarchyStamp_;
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

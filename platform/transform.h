@@ -13,11 +13,11 @@ namespace engine {
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeStamp_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; ++changeStamp_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; ++changeStamp_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
 
   Vector3 position() const;
   void SetPosition(Vector3 worldPosition);
@@ -44,18 +44,31 @@ class Transform : public Component {
   /// Grows with every change of any transform's local values or parent, so a backend (physics) can skip
   /// re-reading transforms when nothing moved.
   static std::uint64_t ChangeStamp() { return changeStamp_; }
+  /// Whether this transform or one of its parents changed after ChangeStamp() was `stamp`, i.e. whether its
+  /// world pose may differ from then.
+  bool ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > stamp) return true;
+    return false;
+  }
+  /// Grows with every change of any parent link or any object's active flag; objects keep their
+  /// activeInHierarchy answer while it stands.
+  static std::uint64_t HierarchyStamp() { return hierarchyStamp_; }
 
  private:
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void Touch() { stamp_ = ++changeStamp_; }
 
   Vector3 localPosition_;
   float localRotation_ = 0.0f;
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;  // the hierarchy owns nothing: the scene frees children with their parent
   std::vector<Transform*> children_;
+  std::uint64_t stamp_ = ++changeStamp_;  // the ChangeStamp() of this transform's last own change
   static inline std::uint64_t changeStamp_ = 0;
+  static inline std::uint64_t hierarchyStamp_ = 1;
 };
 
 }  // namespace engine
