@@ -232,6 +232,19 @@ PhysicsWorld* PhysicsWorld::Get() {
 // ---------------------------------------------------------------------------------------------------------
 // Registration
 
+// Removes an entry in constant time: the last entry takes its place and learns its new index.
+template <typename T>
+void PhysicsWorld::Unregister(std::vector<Handle<T>>& registry, T& entry) {
+  if (entry.registryIndex_ < 0) return;
+  const auto index = static_cast<std::size_t>(entry.registryIndex_);
+  if (index + 1 != registry.size()) {
+    registry[index] = std::move(registry.back());
+    if (T* moved = registry[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
+  }
+  registry.pop_back();
+  entry.registryIndex_ = -1;
+}
+
 void PhysicsWorld::AddRigidbody(Rigidbody2D& body) {
   if (body.registryIndex_ < 0) {
     body.registryIndex_ = static_cast<int>(bodies_.size());
@@ -275,15 +288,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
     body.body_ = nullptr;
     world_->DestroyBody(b);
   }
-  if (body.registryIndex_ >= 0) {
-    const auto index = static_cast<std::size_t>(body.registryIndex_);
-    if (index + 1 != bodies_.size()) {
-      bodies_[index] = std::move(bodies_.back());
-      if (Rigidbody2D* moved = bodies_[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
-    }
-    bodies_.pop_back();
-    body.registryIndex_ = -1;
-  }
+  Unregister(bodies_, body);
   dirty_ = true;
 }
 
@@ -313,15 +318,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   DetachCollider(collider);
-  if (collider.registryIndex_ >= 0) {
-    const auto index = static_cast<std::size_t>(collider.registryIndex_);
-    if (index + 1 != colliders_.size()) {
-      colliders_[index] = std::move(colliders_.back());
-      if (Collider2D* moved = colliders_[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
-    }
-    colliders_.pop_back();
-    collider.registryIndex_ = -1;
-  }
+  Unregister(colliders_, collider);
   dirty_ = true;
 }
 

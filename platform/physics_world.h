@@ -145,6 +145,9 @@ class PhysicsWorld : public RuntimeSystem {
   std::unique_ptr<Filter> filter_;
   std::array<std::uint32_t, Physics2D::kLayerCount> matrix_{};
 
+  template <typename T>
+  static void Unregister(std::vector<Handle<T>>& registry, T& entry);
+
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Handle<Collider2D>> colliders_;
   std::vector<Pair> pairs_;
