@@ -12,6 +12,7 @@
 #include "scenes/match_goals.h"
 #include "scenes/match_items.h"
 #include "scenes/match_stage.h"
+#include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
 
@@ -71,6 +72,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
 void BuildMenuScene(engine::Scene& scene) {
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddMenuInterface(scene);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
