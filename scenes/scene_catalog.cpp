@@ -4,6 +4,7 @@
 
 #include "foundation/audio_manager.h"
 #include "foundation/game_mixer.h"
+#include "foundation/save_store.h"
 #include "foundation/music_player.h"
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
@@ -17,6 +18,12 @@
 
 namespace scenes {
 namespace {
+
+// The settings store first: its Start loads the file, so the settings are in memory before the others
+// read them. Persistent in the menu scene; a scene opened directly uses its own.
+void AddSaveStore(engine::Scene& scene, bool persistent) {
+  scene.CreateGameObject("SaveStore").AddComponent<SaveStore>().persistent = persistent;
+}
 
 // The holder comes first so that its settings exist before the round manager starts. In the menu scene it
 // is persistent; a match scene opened directly uses its own, and drops it when the menu's holder exists.
@@ -69,11 +76,13 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
 }
 
 void BuildMenuScene(engine::Scene& scene) {
+  AddSaveStore(scene, true);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
   // Before the round manager, so that the spawners have registered when it enters Intro.
@@ -87,8 +96,11 @@ void BuildMatchScene(engine::Scene& scene) {
 }
 
 void BuildTargetScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
+  // Before the round manager, so that the spawners have registered when it enters Intro.
+  AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
