@@ -37,7 +37,7 @@ void ResolutionOption::OnEnable() {
   if (found < 0 && !resolutions.empty()) {
     found = IndexOf(resolutions, engine::Screen::Get().currentResolution());
     if (found < 0) found = static_cast<int>(resolutions.size()) - 1;
-    engine::Log::Warning("The display does not offer the stored resolution: the row shows " +
+    engine::Log::Warning("The display does not offer the stored resolution: the resolution row shows " +
                          ResolutionUtil::ToText(resolutions[static_cast<std::size_t>(found)]) + " instead");
   }
   index = std::max(found, 0);
