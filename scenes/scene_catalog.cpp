@@ -3,9 +3,10 @@
 #include <string>
 
 #include "foundation/audio_manager.h"
+#include "foundation/display_settings_applier.h"
 #include "foundation/game_mixer.h"
-#include "foundation/save_store.h"
 #include "foundation/music_player.h"
+#include "foundation/save_store.h"
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -59,6 +60,11 @@ void AddAudio(engine::Scene& scene, bool persistent) {
   music.source = &source;
 }
 
+// Every scene starts by applying the stored display settings; a window already in that state is left alone.
+void AddDisplaySettingsApplier(engine::Scene& scene) {
+  scene.CreateGameObject("DisplaySettingsApplier").AddComponent<DisplaySettingsApplier>();
+}
+
 template <typename Manager>
 Manager& AddRoundManager(engine::Scene& scene) {
   auto& manager = scene.CreateGameObject("RoundManager").AddComponent<Manager>();
@@ -77,12 +83,14 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
 
 void BuildMenuScene(engine::Scene& scene) {
   AddSaveStore(scene, true);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
   AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
   // Before the round manager, so that the spawners have registered when it enters Intro.
@@ -97,6 +105,7 @@ void BuildMatchScene(engine::Scene& scene) {
 
 void BuildTargetScene(engine::Scene& scene) {
   AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
   // Before the round manager, so that the spawners have registered when it enters Intro.
