@@ -27,6 +27,8 @@ struct Layers {
   static inline const std::string Kick = "Kick";
   /// Shots in flight: they meet everything but each other, so that a burst leaves its muzzle whole.
   static inline const std::string Projectile = "Projectile";
+  /// Where a prototype creature goes when it dies, out of play for whatever the scene lets ignore it.
+  static inline const std::string DeadCreature = "DeadCreature";
 
   static constexpr int kPlayerLayer = 8;  // named by Tags::Player
   static constexpr int kFirstPerPlayerLayer = 9;
@@ -34,6 +36,7 @@ struct Layers {
   static constexpr int kBallLayer = 13;
   static constexpr int kSolidLevelLayer = 14;
   static constexpr int kOneWayLayer = 15;
+  static constexpr int kDeadCreatureLayer = 16;
   static constexpr int kOutOfBoundsLayer = 17;
   static constexpr int kStompLayer = 18;
   static constexpr int kHazardLayer = 19;
