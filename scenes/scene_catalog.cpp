@@ -16,6 +16,7 @@
 #include "scenes/match_stage.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
+#include "scenes/prototype_scene.h"
 
 namespace scenes {
 namespace {
@@ -79,6 +80,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMenuScene), 0, BuildMenuScene);
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
+  registry.Register(std::string(kPrototypeScene), 4, BuildPrototypeScene);
 }
 
 void BuildMenuScene(engine::Scene& scene) {
