@@ -13,31 +13,6 @@
 #include "platform/time.h"
 #include "platform/transform.h"
 
-namespace {
-
-// The engine's critically damped spring toward `target`, without a speed limit; `velocity` carries the
-// spring's state between steps.
-engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 target, engine::Vector3& velocity, float smoothTime,
-                           float dt) {
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const engine::Vector3 change = current - target;
-  const engine::Vector3 temp = (velocity + change * omega) * dt;
-  velocity = (velocity - temp * omega) * decay;
-  engine::Vector3 result = target + (change + temp) * decay;
-  // Never overshoot the target: the spring stops on it.
-  const engine::Vector3 toTarget = target - current;
-  const engine::Vector3 past = result - target;
-  if (toTarget.x * past.x + toTarget.y * past.y + toTarget.z * past.z > 0.0f) {
-    result = target;
-    velocity = dt > 0.0f ? (result - target) / dt : engine::Vector3{};
-  }
-  return result;
-}
-
-}  // namespace
-
 LookAheadCamera* LookAheadCamera::OnMainCamera() {
   engine::Camera* camera = engine::Camera::main();
   return camera ? camera->GetComponent<LookAheadCamera>() : nullptr;
@@ -56,7 +31,7 @@ void LookAheadCamera::FixedUpdate() {
   lookAheadOffset = followed.localScale().x >= 0.0f ? engine::Vector3{kLookAheadX, kLookAheadY, 0.0f}
                                                     : engine::Vector3{-kLookAheadX, kLookAheadY, 0.0f};
   const engine::Vector3 aim = followed.position() + lookAheadOffset;
-  const engine::Vector3 p = SmoothDamp(transform().position(), aim, followVelocity,
+  const engine::Vector3 p = engine::SmoothDamp(transform().position(), aim, followVelocity,
                                        std::max(smoothTime, kMinSmoothTime), engine::Time::deltaTime());
   engine::Vector3 position{p.x, p.y, kDepth};
   if (shakeMagnitude > 0.0f) {
