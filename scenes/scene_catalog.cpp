@@ -14,6 +14,7 @@
 #include "scenes/match_stage.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
+#include "scenes/sandbox_stage.h"
 
 namespace scenes {
 namespace {
@@ -66,6 +67,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMenuScene), 0, BuildMenuScene);
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
+  registry.Register(std::string(kSandboxScene), 3, BuildSandboxScene);
 }
 
 void BuildMenuScene(engine::Scene& scene) {
@@ -94,6 +96,15 @@ void BuildTargetScene(engine::Scene& scene) {
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void BuildSandboxScene(engine::Scene& scene) {
+  AddAudio(scene, false);
+  BuildSandboxStage(scene);
 }
 
 }  // namespace scenes
