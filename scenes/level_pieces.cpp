@@ -49,13 +49,13 @@ void RegisterPieces() {
   const std::string digit = LevelPieceLibrary::kDigitFolderPrefix;
   RegisterLevelPiece(digit + "0/0_empty", [](engine::GameObject&, LevelPiece&) {});
 
-  // Plain earth; now and then a mossy block in its place.
+  // Plain earth; now and then a mossy block in its place. A named piece, so that its alternative applies.
   engine::Prefab mossy{"1_block_mossy", [](engine::GameObject& root) {
                          root.AddComponent<LevelPiece>().topSprite = kGrassTop;
                          AddSolidBlock(root, kMossy);
                        }};
   RegisterLevelPiece(
-      digit + "1/1_block",
+      LevelPieceLibrary::kNamedPiecesFolder + "/1_block",
       [](engine::GameObject& root, LevelPiece& piece) {
         piece.topSprite = kGrassTop;
         AddSolidBlock(root, kEarth);
