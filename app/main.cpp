@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
 
   constexpr float kFrame = 1.0f / 60.0f;
   const bool realTime = render.HasWindow();
-  const float endTime = options->seconds ? *options->seconds : -1.0f;
+  // The run length is measured on the engine's double clock: a 32-bit one stops advancing after days.
+  const double endTime = options->seconds ? static_cast<double>(*options->seconds) : -1.0;
   auto finished = [&] {
-    return runtime.QuitRequested() || (endTime >= 0.0f && engine::Time::unscaledTime() >= endTime - 1e-4f);
+    return runtime.QuitRequested() || (endTime >= 0.0 && engine::Time::unscaledTimeAsDouble() >= endTime - 1e-4);
   };
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -127,8 +128,11 @@ int main(int argc, char** argv) {
       last = now;
       delta = std::clamp(delta, 0.0f, 0.25f);  // a stalled window (dragging, a breakpoint) resumes gently
     }
-    if (endTime >= 0.0f) delta = std::min(delta, std::max(endTime - engine::Time::unscaledTime(), 1e-4f));
-    const bool lastFrame = endTime >= 0.0f && engine::Time::unscaledTime() + delta >= endTime - 1e-4f;
+    if (endTime >= 0.0) {
+      const double left = endTime - engine::Time::unscaledTimeAsDouble();
+      delta = std::min(delta, static_cast<float>(std::max(left, 1e-4)));
+    }
+    const bool lastFrame = endTime >= 0.0 && engine::Time::unscaledTimeAsDouble() + delta >= endTime - 1e-4;
     if (!options->screenshot.empty() && lastFrame) render.CaptureNextFrame();
     runtime.Step(delta);
   }

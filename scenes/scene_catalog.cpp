@@ -3,8 +3,10 @@
 #include <string>
 
 #include "foundation/audio_manager.h"
+#include "foundation/display_settings_applier.h"
 #include "foundation/game_mixer.h"
 #include "foundation/music_player.h"
+#include "foundation/save_store.h"
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -14,10 +16,17 @@
 #include "scenes/match_stage.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
+#include "scenes/prototype_scene.h"
 #include "scenes/sandbox_stage.h"
 
 namespace scenes {
 namespace {
+
+// The settings store first: its Start loads the file, so the settings are in memory before the others
+// read them. Persistent in the menu scene; a scene opened directly uses its own.
+void AddSaveStore(engine::Scene& scene, bool persistent) {
+  scene.CreateGameObject("SaveStore").AddComponent<SaveStore>().persistent = persistent;
+}
 
 // The holder comes first so that its settings exist before the round manager starts. In the menu scene it
 // is persistent; a match scene opened directly uses its own, and drops it when the menu's holder exists.
@@ -53,6 +62,11 @@ void AddAudio(engine::Scene& scene, bool persistent) {
   music.source = &source;
 }
 
+// Every scene starts by applying the stored display settings; a window already in that state is left alone.
+void AddDisplaySettingsApplier(engine::Scene& scene) {
+  scene.CreateGameObject("DisplaySettingsApplier").AddComponent<DisplaySettingsApplier>();
+}
+
 template <typename Manager>
 Manager& AddRoundManager(engine::Scene& scene) {
   auto& manager = scene.CreateGameObject("RoundManager").AddComponent<Manager>();
@@ -68,14 +82,19 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
   registry.Register(std::string(kSandboxScene), 3, BuildSandboxScene);
+  registry.Register(std::string(kPrototypeScene), 4, BuildPrototypeScene);
 }
 
 void BuildMenuScene(engine::Scene& scene) {
+  AddSaveStore(scene, true);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
   // Before the round manager, so that the spawners have registered when it enters Intro.
@@ -89,8 +108,12 @@ void BuildMatchScene(engine::Scene& scene) {
 }
 
 void BuildTargetScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
+  // Before the round manager, so that the spawners have registered when it enters Intro.
+  AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
@@ -98,11 +121,9 @@ void BuildTargetScene(engine::Scene& scene) {
   AddTargetStage(scene);
 }
 
-}  // namespace scenes
-
-namespace scenes {
-
 void BuildSandboxScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
   AddAudio(scene, false);
   BuildSandboxStage(scene);
 }
