@@ -10,7 +10,9 @@ enum class MenuId : std::int32_t {
   MainMenu = 0,
   Lobby = 1,
   MatchOptions = 2,
-  Settings = 3,
+  Settings = 14,
+  /// Confirms display settings that were applied but not yet stored.
+  DisplayConfirm = 15,
   Title = 9,
   Transient = 11,
 };
