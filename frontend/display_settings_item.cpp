@@ -10,7 +10,8 @@
 
 void DisplaySettingsItem::OnClick() {
   if (SettingsMenu::hasPending) {
-    SaveStore::SetString(DisplaySettingsApplier::kResolutionKey, ResolutionUtil::ToText(SettingsMenu::pendingResolution));
+    SaveStore::SetString(DisplaySettingsApplier::kResolutionKey,
+                         ResolutionUtil::ToText(SettingsMenu::pendingResolution));
     SaveStore::SetInt(DisplaySettingsApplier::kFullScreenModeKey, SettingsMenu::pendingWindowMode);
     SaveStore::SetInt(DisplaySettingsApplier::kVSyncKey, SettingsMenu::pendingVSync);
   } else {

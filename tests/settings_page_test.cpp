@@ -179,7 +179,7 @@ TEST_F(SettingsPageTest, ApplyShowsTheChoiceAtOnceAndKeepStoresIt) {
   run().Select(run().Find<ResolutionItem>());
   run().PressX(-1.0f);  // 1600 x 900
   run().Select(run().Find<WindowModeItem>());
-  run().PressX(1.0f);  // windowed
+  run().PressX(1.0f);                    // windowed
   run().Click(run().Find<VSyncItem>());  // off
 
   const std::size_t before = run().screen().requests().size();
@@ -245,7 +245,7 @@ TEST_F(SettingsPageTest, ANewStartReadsBackEverySettingThePageStored) {
   run().Select(run().Find<ResolutionItem>());
   run().PressX(1.0f);  // 800 x 600
   run().Select(run().Find<WindowModeItem>());
-  run().PressX(1.0f);  // windowed
+  run().PressX(1.0f);                    // windowed
   run().Click(run().Find<VSyncItem>());  // off
   run().Click(run().Find<SettingsMenu>());
   run().Click(run().Find<DisplaySettingsItem>());
