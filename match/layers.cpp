@@ -12,6 +12,7 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kBallLayer, Ball);
   engine::Physics2D::SetLayerName(kSolidLevelLayer, SolidLevel);
   engine::Physics2D::SetLayerName(kOneWayLayer, OneWay);
+  engine::Physics2D::SetLayerName(kDeadCreatureLayer, DeadCreature);
   engine::Physics2D::SetLayerName(kOutOfBoundsLayer, OutOfBounds);
   engine::Physics2D::SetLayerName(kStompLayer, Stomp);
   engine::Physics2D::SetLayerName(kHazardLayer, Hazard);
@@ -19,6 +20,9 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kCritterZoneLayer, CritterZone);
   engine::Physics2D::SetLayerName(kImmunePlayerLayer, ImmunePlayer);
   engine::Physics2D::SetLayerName(kKickLayer, Kick);
+  engine::Physics2D::SetLayerName(kProjectileLayer, Projectile);
+  engine::Physics2D::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
+  engine::Physics2D::SetLayerName(kCritterLayer, Critter);
   for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer)
     engine::Physics2D::IgnoreLayerCollision(kKickLayer, layer, layer != kBallLayer);
 }

@@ -25,6 +25,12 @@ struct Layers {
   /// A character's kick trigger: it meets the ball and nothing else, so that zones do not reach the character
   /// twice (once through its body, once through its kick trigger).
   static inline const std::string Kick = "Kick";
+  /// Shots in flight: they meet everything but each other, so that a burst leaves its muzzle whole.
+  static inline const std::string Projectile = "Projectile";
+  /// Critters' bodies: they meet thrown items and shots, not each other.
+  static inline const std::string Critter = "Critter";
+  /// Where a prototype creature goes when it dies, out of play for whatever the scene lets ignore it.
+  static inline const std::string DeadCreature = "DeadCreature";
 
   static constexpr int kPlayerLayer = 8;  // named by Tags::Player
   static constexpr int kFirstPerPlayerLayer = 9;
@@ -32,6 +38,7 @@ struct Layers {
   static constexpr int kBallLayer = 13;
   static constexpr int kSolidLevelLayer = 14;
   static constexpr int kOneWayLayer = 15;
+  static constexpr int kDeadCreatureLayer = 16;
   static constexpr int kOutOfBoundsLayer = 17;
   static constexpr int kStompLayer = 18;
   static constexpr int kHazardLayer = 19;
@@ -39,6 +46,8 @@ struct Layers {
   static constexpr int kCritterZoneLayer = 21;
   static constexpr int kImmunePlayerLayer = 22;
   static constexpr int kKickLayer = 23;
+  static constexpr int kProjectileLayer = 24;
+  static constexpr int kCritterLayer = 25;
 
   /// The name of the layer of input player `inputPlayer` (0 gives prefix + "1").
   static std::string PlayerLayerName(int inputPlayer);

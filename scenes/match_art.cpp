@@ -15,7 +15,6 @@
 #include "platform/ui_image.h"
 
 namespace match_art {
-namespace {
 
 void AddBackdrop(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateGameObject("Backdrop");
@@ -44,6 +43,8 @@ void AddBackdrop(engine::Scene& scene) {
   addRect("BlueEnd", {(kStageWidth - endWidth) * 0.5f, 0.0f}, {endWidth, kStageHeight * 2.0f}, kTeamBlueTint,
           kOrderBackdrop + 2);
 }
+
+namespace {
 
 void AddCamera(engine::Scene& scene) {
   engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
@@ -86,9 +87,11 @@ std::shared_ptr<engine::AnimatorController> TransitionController(bool startCover
   const int open = controller->AddParameter(MenuStateAnimator::kOpenParameter, engine::AnimatorParameterType::Bool,
                                             startCovered ? 0.0f : 1.0f);
   // The wipe covers from the left and leaves to the right.
-  const int opened = controller->AddState(MenuStateAnimator::kOpenState, WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
+  const int opened =
+      controller->AddState(MenuStateAnimator::kOpenState, WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
   const int closing = controller->AddState("Closing", WipeClip("Closing", kCoverSeconds, 0.0f, 0.0f, 0.0f, 1.0f, true));
-  const int closed = controller->AddState(MenuStateAnimator::kClosedState, WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
+  const int closed =
+      controller->AddState(MenuStateAnimator::kClosedState, WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
   const int opening =
       controller->AddState("Opening", WipeClip("Opening", kRevealSeconds, 0.0f, 1.0f, 1.0f, 1.0f, true));
   controller->SetDefaultState(startCovered ? closed : opened);

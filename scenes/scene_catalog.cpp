@@ -6,6 +6,7 @@
 #include "foundation/display_settings_applier.h"
 #include "foundation/game_mixer.h"
 #include "foundation/music_player.h"
+#include "foundation/save_store.h"
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -16,9 +17,16 @@
 #include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
+#include "scenes/prototype_scene.h"
 
 namespace scenes {
 namespace {
+
+// The settings store first: its Start loads the file, so the settings are in memory before the others
+// read them. Persistent in the menu scene; a scene opened directly uses its own.
+void AddSaveStore(engine::Scene& scene, bool persistent) {
+  scene.CreateGameObject("SaveStore").AddComponent<SaveStore>().persistent = persistent;
+}
 
 // The holder comes first so that its settings exist before the round manager starts. In the menu scene it
 // is persistent; a match scene opened directly uses its own, and drops it when the menu's holder exists.
@@ -73,9 +81,11 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMenuScene), 0, BuildMenuScene);
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
+  registry.Register(std::string(kPrototypeScene), 4, BuildPrototypeScene);
 }
 
 void BuildMenuScene(engine::Scene& scene) {
+  AddSaveStore(scene, true);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
@@ -83,6 +93,7 @@ void BuildMenuScene(engine::Scene& scene) {
 }
 
 void BuildMatchScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
@@ -97,9 +108,12 @@ void BuildMatchScene(engine::Scene& scene) {
 }
 
 void BuildTargetScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
+  // Before the round manager, so that the spawners have registered when it enters Intro.
+  AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
