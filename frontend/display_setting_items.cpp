@@ -1,10 +1,5 @@
 #include "frontend/display_setting_items.h"
 
-void ResolutionItem::Awake() {
-  MenuItem::Awake();
-  player = 0;
-}
-
 engine::Resolution ResolutionItem::GetCurrent() const {
   if (resolutionOption) return resolutionOption->GetCurrent();
   const engine::Resolution current = engine::Screen::Get().currentResolution();
@@ -19,11 +14,6 @@ void ResolutionItem::StepPrevious() {
   if (resolutionOption) resolutionOption->Previous();
 }
 
-void WindowModeItem::Awake() {
-  MenuItem::Awake();
-  player = 0;
-}
-
 int WindowModeItem::Value() const { return windowModeOption ? static_cast<int>(windowModeOption->Mode()) : 0; }
 
 void WindowModeItem::StepNext() {
@@ -32,11 +22,6 @@ void WindowModeItem::StepNext() {
 
 void WindowModeItem::StepPrevious() {
   if (windowModeOption) windowModeOption->Previous();
-}
-
-void VSyncItem::Awake() {
-  MenuItem::Awake();
-  player = 0;
 }
 
 int VSyncItem::Value() const { return vSyncOption ? vSyncOption->Value() : 1; }

@@ -10,11 +10,8 @@
 /// The settings page's resolution row: steps its ResolutionOption.
 class ResolutionItem : public SteppingRowItem {
  public:
-  /// The menu player's id.
-  int player = 0;
   engine::Handle<ResolutionOption> resolutionOption;
 
-  void Awake() override;
   /// The model's choice; the current resolution without a model.
   engine::Resolution GetCurrent() const;
 
@@ -27,9 +24,7 @@ class ResolutionItem : public SteppingRowItem {
 class WindowModeItem : public SteppingRowItem {
  public:
   engine::Handle<WindowModeOption> windowModeOption;
-  int player = 0;
 
-  void Awake() override;
   /// The chosen mode as stored; exclusive full screen (0) without a model.
   int Value() const;
 
@@ -42,9 +37,7 @@ class WindowModeItem : public SteppingRowItem {
 class VSyncItem : public SteppingRowItem {
  public:
   engine::Handle<VSyncOption> vSyncOption;
-  int player = 0;
 
-  void Awake() override;
   /// The chosen count; 1 without a model.
   int Value() const;
 

@@ -10,11 +10,11 @@ enum class MenuId : std::int32_t {
   MainMenu = 0,
   Lobby = 1,
   MatchOptions = 2,
+  Title = 9,
+  Transient = 11,
   Settings = 14,
   /// Confirms display settings that were applied but not yet stored.
   DisplayConfirm = 15,
-  Title = 9,
-  Transient = 11,
 };
 
 /// The enumerator's name, or the number for an id without one.

@@ -7,6 +7,10 @@
 /// Its button should navigate vertically only, so that "MenuX" never also moves the selection.
 class SteppingRowItem : public MenuItem {
  public:
+  /// The menu player's id. The rows answer every player that works the menus, as the navigation does, so
+  /// that a lone gamepad steps them too.
+  int player = 0;
+
   void Update() override;
   void OnClick() override { StepNext(); }
 

@@ -8,7 +8,6 @@
 
 void VolumeOption::Awake() {
   MenuItem::Awake();
-  player = 0;
   if (!segmentBar) {
     engine::Log::Warning("Volume row '" + settingsKey + "' has no segment bar: it shows and changes nothing");
     return;

@@ -12,8 +12,6 @@
 /// announces it through VolumeChanged, which the sound manager turns into the mixer's level.
 class VolumeOption : public SteppingRowItem, public VolumeOptionEvents {
  public:
-  /// The menu player's id.
-  int player = 0;
   engine::Handle<SegmentBar> segmentBar;
   /// The settings key, which is also the name of the mixer parameter it drives.
   std::string settingsKey;
