@@ -33,7 +33,6 @@ inline constexpr engine::Color kFlash{1.000f, 0.902f, 0.553f, 1.0f};
 inline constexpr engine::Color kShell{0.851f, 0.690f, 0.318f, 1.0f};
 inline constexpr engine::Color kShotWarm{1.000f, 0.780f, 0.341f, 1.0f};
 inline constexpr engine::Color kShotCool{0.545f, 0.898f, 1.000f, 1.0f};
-inline constexpr engine::Color kStandIn{0.780f, 0.800f, 0.840f, 1.0f};
 inline constexpr engine::Color kCritterWalking{0.851f, 0.341f, 0.400f, 1.0f};
 inline constexpr engine::Color kCritterPatrol{0.604f, 0.412f, 0.851f, 1.0f};
 inline constexpr engine::Color kCritterHop{0.361f, 0.765f, 0.447f, 1.0f};
