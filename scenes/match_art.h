@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/sprite_renderer.h"
 
 namespace engine {
 class GameObject;
@@ -75,6 +76,12 @@ inline constexpr int kOrderCharacters = 20;
 inline constexpr int kOrderBall = 30;
 inline constexpr int kOrderEffects = 40;
 inline constexpr int kTransitionCanvasOrder = 1000;
+
+/// A child of `parent` named `name` at local position `at` (turned by `rotation` degrees), drawn as `shape` of
+/// `size` in `color` at sorting order `order`.
+engine::SpriteRenderer& AddShapeChild(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float rotation = 0.0f);
 
 /// Adds the stage's look to a piece: a rounded block of `size` in the given colour.
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color);

@@ -72,14 +72,8 @@ constexpr Color kAura{0.545f, 0.835f, 0.757f, 0.12f};
 
 engine::SpriteRenderer& AddShape(GameObject& parent, const char* name, SpriteShape shape, Vector2 at, Vector2 size,
                                  Color color, int order) {
-  GameObject& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition({at.x, at.y, 0.0f});
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
+  auto& sprite = match_art::AddShapeChild(parent, name, shape, at, size, color, order);
   sprite.cornerRadius = std::min(size.x, size.y) * 0.3f;
-  sprite.sortingOrder = order;
   return sprite;
 }
 
@@ -226,13 +220,10 @@ engine::Prefab CreaturePrefab() {
             body.SetFreezeRotation(true);
             // Heavy enough that its death fling lifts it a few units, not out of the stage.
             body.SetMass(3.0f);
-            GameObject& art = root.CreateChild("Body");
-            auto& shell = art.AddComponent<engine::SpriteRenderer>();
-            shell.shape = SpriteShape::RoundedRectangle;
-            shell.size = kSize;
+            auto& shell = match_art::AddShapeChild(root, "Body", SpriteShape::RoundedRectangle, {}, kSize, kCreature,
+                                                   match_art::kOrderCharacters - 1);
             shell.cornerRadius = 0.3f;
-            shell.color = kCreature;
-            shell.sortingOrder = match_art::kOrderCharacters - 1;
+            GameObject& art = shell.gameObject();
             // Built facing right: the eyes and the horn on the right.
             AddShape(art, "Eye", SpriteShape::Circle, {0.22f, 0.1f}, {0.16f, 0.16f}, match_art::kBackground,
                      match_art::kOrderCharacters);
@@ -280,13 +271,9 @@ void AddBumperCorner(engine::Scene& scene) {
   body.SetVelocity({-6.0f, 0.0f});  // rolling toward the first bumper
   // A nose that points along the ball's flight (at rest the sprite points left); the first renderer of the
   // ball, so that FaceVelocity turns it.
-  GameObject& nose = ball.CreateChild("Nose");
-  auto& tip = nose.AddComponent<engine::SpriteRenderer>();
-  tip.shape = SpriteShape::Polygon;
-  tip.size = {1.1f, 0.36f};
+  auto& tip = match_art::AddShapeChild(ball, "Nose", SpriteShape::Polygon, {}, {1.1f, 0.36f}, kBumper,
+                                       match_art::kOrderBall + 1);
   tip.points = {{-0.5f, 0.0f}, {-0.2f, 0.5f}, {-0.2f, -0.5f}};
-  tip.color = kBumper;
-  tip.sortingOrder = match_art::kOrderBall + 1;
   AddShape(ball, "Round", SpriteShape::Circle, {}, {0.8f, 0.8f}, match_art::kBall, match_art::kOrderBall);
   ball.AddComponent<FaceVelocity>();
   auto& limit = ball.AddComponent<SpeedLimiter>();
