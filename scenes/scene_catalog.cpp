@@ -14,6 +14,7 @@
 #include "scenes/match_goals.h"
 #include "scenes/match_items.h"
 #include "scenes/match_stage.h"
+#include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
 #include "scenes/prototype_scene.h"
@@ -88,6 +89,7 @@ void BuildMenuScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddMenuInterface(scene);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
