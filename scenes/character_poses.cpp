@@ -39,6 +39,8 @@ std::vector<PropertyCurve> Posed(std::vector<PropertyCurve> pose) {
 
 int Hash(const char* name) { return engine::Animator::StringToHash(name); }
 
+}  // namespace
+
 engine::SpriteRenderer& Part(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
                              engine::Vector2 at, engine::Vector2 size, engine::Color color, int order, float unit) {
   auto& object = parent.CreateChild(name);
@@ -50,8 +52,6 @@ engine::SpriteRenderer& Part(engine::GameObject& parent, const char* name, engin
   sprite.sortingOrder = order;
   return sprite;
 }
-
-}  // namespace
 
 std::vector<PropertyCurve> Neutral(std::vector<PropertyCurve> extra) {
   std::vector<PropertyCurve> curves = {

@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/sprite_renderer.h"
 
 namespace scenes {
 
@@ -34,6 +35,10 @@ inline constexpr engine::Color kStarColor{1.0f, 0.93f, 0.55f, 1.0f};
 
 /// Where a carried item sits, in the character's local units: held up in both hands above the head.
 inline constexpr float kCarryHeight = 0.95f;
+
+/// A shape of the character's art under `parent`: position and size in art units, scaled by `unit`.
+engine::SpriteRenderer& Part(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                             engine::Vector2 at, engine::Vector2 size, engine::Color color, int order, float unit);
 
 /// The neutral pose: every part hidden, the body upright; `extra` curves follow.
 std::vector<engine::PropertyCurve> Neutral(std::vector<engine::PropertyCurve> extra = {});

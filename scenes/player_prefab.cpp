@@ -127,14 +127,7 @@ engine::Handle<engine::ParticleBurst> AddBurst(engine::GameObject& root, const c
 engine::SpriteRenderer& AddShape(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
                                  engine::Vector2 localPosition, engine::Vector2 worldSize, engine::Color color,
                                  int order) {
-  auto& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition({localPosition.x * kUnit, localPosition.y * kUnit, 0.0f});
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = {worldSize.x * kUnit, worldSize.y * kUnit};
-  sprite.color = color;
-  sprite.sortingOrder = order;
-  return sprite;
+  return character_poses::Part(parent, name, shape, localPosition, worldSize, color, order, kUnit);
 }
 
 }  // namespace
