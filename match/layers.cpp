@@ -22,6 +22,7 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kKickLayer, Kick);
   engine::Physics2D::SetLayerName(kProjectileLayer, Projectile);
   engine::Physics2D::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
+  engine::Physics2D::SetLayerName(kCritterLayer, Critter);
   for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer)
     engine::Physics2D::IgnoreLayerCollision(kKickLayer, layer, layer != kBallLayer);
 }

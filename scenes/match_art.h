@@ -6,7 +6,7 @@
 namespace engine {
 class GameObject;
 class ParticleBurst;
-}
+}  // namespace engine
 
 /// The look of the match scenes, in one place: every colour and size the stage, the camera and the
 /// transition use. Stage pieces, characters and the HUD read their colours from here.
