@@ -21,8 +21,10 @@
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
+#include "platform/ui_selectable.h"
 #include "platform/ui_text.h"
 #include "scenes/critter_prefabs.h"
+#include "scenes/event_display.h"
 #include "scenes/item_prefab.h"
 #include "scenes/match_stage.h"
 #include "scenes/player_prefab.h"
@@ -302,6 +304,27 @@ TEST_F(EventDisplayTest, EachEventRedrawsItsOwnPartFromTheCounter) {
   next.collected = 7;
   GameEvents::RaiseCollectiblePicked();
   EXPECT_EQ(display_->collectedText->text, "7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickupTest, TheDisplaysDropButtonDrawsFromTheStockAndTheDisplayFollows) {
+  GameEventsListenerUI& display = scenes::AddEventDisplay(rt_.scene());
+  auto* button =
+      rt_.scene().Find("EventDisplay")->transform().Find("DropButton")->gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->Press();  // no character yet: nothing happens
+  EXPECT_EQ(display.itemsText->text, "");
+  PlayerController& character = SpawnCharacter(-10.0f);
+  rt_.Step(kFrame);
+  const int stock = character.Stats()->secondValue;
+  button->Press();
+  rt_.Step(kFrame);
+  EXPECT_EQ(character.Stats()->secondValue, stock - 1);
+  EXPECT_TRUE(character.carriedItem);
+  EXPECT_EQ(display.itemsText->text, std::to_string(stock - 1));
 }
 
 }  // namespace
