@@ -98,6 +98,7 @@ void PlayerController::ReceiveHit(const HitInfo& hit) { TakeHit(hit.velocity, hi
 
 void PlayerController::Stun() {
   if (state == PlayerState::Stunned) return;
+  EndWallSlide();
   state = PlayerState::Stunned;
   SetAnimatorTrigger(kStunTrigger);
   stateTime = 0.0f;
@@ -106,6 +107,7 @@ void PlayerController::Stun() {
 }
 
 void PlayerController::Die() {
+  EndWallSlide();
   state = PlayerState::Defeated;
   SetAnimatorTrigger(kDeathTrigger);
   stateTime = 0.0f;
@@ -115,6 +117,7 @@ void PlayerController::FallOut() {
   // A defeated character stays down until its spawner replaces it at the next round start; and a second
   // out-of-bounds zone entered in the same step must not play the loss twice.
   if (state == PlayerState::Defeated || state == PlayerState::OutOfBounds) return;
+  EndWallSlide();
   state = PlayerState::OutOfBounds;
   stateTime = 0.0f;
   SetBodySimulated(false);
