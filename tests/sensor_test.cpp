@@ -11,6 +11,7 @@
 #include "match/hud/game_events_listener_ui.h"
 #include "match/laser_sensor.h"
 #include "match/layers.h"
+#include "match/level/level_piece.h"
 #include "match/player_controller.h"
 #include "match/raycast_sensor.h"
 #include "match/throwable_item.h"
@@ -204,6 +205,13 @@ TEST_F(PickupTest, TheBombHurtsOnlyWhatIsInItsRadiusAndRemovesItself) {
   engine::GameObject& critterIn = rt_.scene().Instantiate(critter_prefabs::HopCritterPrefab(), {-11.0f, -7.1f, 0.0f});
   engine::GameObject& critterOut = rt_.scene().Instantiate(critter_prefabs::HopCritterPrefab(), {-14.0f, -7.1f, 0.0f});
   const engine::Handle<engine::GameObject> in(&critterIn), out(&critterOut);
+  // Level pieces in the blast: only the plain block goes.
+  auto addPiece = [&](char character, float x) {
+    engine::GameObject& block = AddBox(rt_.scene(), "Piece", Layers::kSolidLevelLayer, {x, -5.0f, 0.0f});
+    block.AddComponent<LevelPiece>().SetCharacter(character);
+    return engine::Handle<engine::GameObject>(&block);
+  };
+  const auto plain = addPiece('1', -10.5f), stone = addPiece('2', -9.5f), farBlock = addPiece('1', -4.0f);
   rt_.RunFor(0.2f, kFrame);
   const int nearHits = near.Stats()->hitsLeft;
   const int farHits = far.Stats()->hitsLeft;
@@ -219,6 +227,9 @@ TEST_F(PickupTest, TheBombHurtsOnlyWhatIsInItsRadiusAndRemovesItself) {
   EXPECT_FALSE(bombHandle);
   EXPECT_FALSE(in) << "one hit point, one blast";
   EXPECT_TRUE(out);
+  EXPECT_FALSE(plain);
+  EXPECT_TRUE(stone);
+  EXPECT_TRUE(farBlock);
   EXPECT_EQ(near.Stats()->hitsLeft, nearHits - TimedBomb::kPlayerDamage)
       << "hurt once, though it has several colliders";
   EXPECT_EQ(far.Stats()->hitsLeft, farHits);
