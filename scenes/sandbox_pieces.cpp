@@ -26,19 +26,6 @@ namespace {
 // A piece's own position is the top of its cell; its floor is one cell lower.
 constexpr float kFloor = -LevelCell::kSize;
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
-                                  engine::Vector2 at, engine::Vector2 size, engine::Color color, int order) {
-  engine::GameObject& part = parent.CreateChild(name);
-  part.transform().SetLocalPosition({at.x, at.y, 0.0f});
-  auto& sprite = part.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  sprite.cornerRadius = 0.06f;
-  sprite.sortingOrder = order;
-  return sprite;
-}
-
 // Builds `prefab` into a child of the piece at `at` (piece units); it wakes with the piece.
 void BuildChild(engine::GameObject& piece, const engine::Prefab& prefab, engine::Vector2 at) {
   engine::GameObject& child = piece.CreateChild(prefab.name);
@@ -67,11 +54,11 @@ engine::Prefab GemPrefab() {
             auto& box = root.AddComponent<engine::BoxCollider2D>();
             box.SetSize({0.6f, 0.6f});
             box.SetIsTrigger(true);
-            auto& gem = AddSprite(root, "Look", engine::SpriteShape::Polygon, {0.0f, 0.0f}, {0.45f, 0.6f},
-                                  match_art::kCollectible, match_art::kOrderItems);
+            auto& gem = match_art::AddPartSprite(root, "Look", engine::SpriteShape::Polygon, {0.0f, 0.0f},
+                                                 {0.45f, 0.6f}, match_art::kCollectible, match_art::kOrderItems);
             gem.points = {{0.0f, 0.5f}, {0.5f, 0.1f}, {0.0f, -0.5f}, {-0.5f, 0.1f}};
-            AddSprite(root, "Shine", engine::SpriteShape::Circle, {-0.07f, 0.1f}, {0.1f, 0.1f}, match_art::kText,
-                      match_art::kOrderItems + 1);
+            match_art::AddPartSprite(root, "Shine", engine::SpriteShape::Circle, {-0.07f, 0.1f}, {0.1f, 0.1f},
+                                     match_art::kText, match_art::kOrderItems + 1);
             auto& collectible = root.AddComponent<Collectible>();
             collectible.pickupEffect = effect_prefabs::Burst(
                 "GemSparkle", Look(match_art::kCollectible, 14, 4.0f, 0.5f), match_art::kText, 0.8f, 0.5f);
@@ -80,12 +67,12 @@ engine::Prefab GemPrefab() {
 
 engine::Prefab BombPrefab() {
   return {"Bomb", [](engine::GameObject& root) {
-            AddSprite(root, "Shell", engine::SpriteShape::Circle, {0.0f, 0.0f}, {0.6f, 0.6f}, match_art::kBomb,
-                      match_art::kOrderItems);
-            AddSprite(root, "Fuse", engine::SpriteShape::Rectangle, {0.12f, 0.36f}, {0.06f, 0.18f}, match_art::kShell,
-                      match_art::kOrderItems);
-            AddSprite(root, "Spark", engine::SpriteShape::Circle, {0.12f, 0.47f}, {0.12f, 0.12f}, match_art::kFuse,
-                      match_art::kOrderItems + 1);
+            match_art::AddPartSprite(root, "Shell", engine::SpriteShape::Circle, {0.0f, 0.0f}, {0.6f, 0.6f},
+                                     match_art::kBomb, match_art::kOrderItems);
+            match_art::AddPartSprite(root, "Fuse", engine::SpriteShape::Rectangle, {0.12f, 0.36f}, {0.06f, 0.18f},
+                                     match_art::kShell, match_art::kOrderItems);
+            match_art::AddPartSprite(root, "Spark", engine::SpriteShape::Circle, {0.12f, 0.47f}, {0.12f, 0.12f},
+                                     match_art::kFuse, match_art::kOrderItems + 1);
             auto& bomb = root.AddComponent<TimedBomb>();
             bomb.delay = 6.0f;
             bomb.radius = 2.0f;
@@ -96,12 +83,12 @@ engine::Prefab BombPrefab() {
 
 engine::Prefab LaserSensorPrefab() {
   return {"LaserSensor", [](engine::GameObject& root) {
-            AddSprite(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f}, {0.6f, 0.5f},
-                      match_art::kSensor, match_art::kOrderItems);
-            AddSprite(root, "Lens", engine::SpriteShape::Circle, {0.25f, 0.05f}, {0.18f, 0.18f}, match_art::kLaser,
-                      match_art::kOrderItems + 1);
-            AddSprite(root, "Beam", engine::SpriteShape::Rectangle, {1.1f, 0.05f}, {1.5f, 0.05f}, match_art::kLaser,
-                      match_art::kOrderItems);
+            match_art::AddPartSprite(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f}, {0.6f, 0.5f},
+                                     match_art::kSensor, match_art::kOrderItems);
+            match_art::AddPartSprite(root, "Lens", engine::SpriteShape::Circle, {0.25f, 0.05f}, {0.18f, 0.18f},
+                                     match_art::kLaser, match_art::kOrderItems + 1);
+            match_art::AddPartSprite(root, "Beam", engine::SpriteShape::Rectangle, {1.1f, 0.05f}, {1.5f, 0.05f},
+                                     match_art::kLaser, match_art::kOrderItems);
             engine::GameObject& muzzle = root.CreateChild("Muzzle");
             muzzle.transform().SetLocalPosition({0.45f, 0.05f, 0.0f});
             auto& ray = muzzle.AddComponent<RaycastSensor>();
