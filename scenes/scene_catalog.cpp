@@ -13,6 +13,7 @@
 #include "scenes/event_display.h"
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
+#include "scenes/match_hud.h"
 #include "scenes/match_items.h"
 #include "scenes/match_stage.h"
 #include "scenes/menu_pages.h"
@@ -104,6 +105,7 @@ void BuildMatchScene(engine::Scene& scene) {
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddMatchGoals(scene);
@@ -119,6 +121,7 @@ void BuildTargetScene(engine::Scene& scene) {
   AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);
