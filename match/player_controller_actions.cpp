@@ -85,6 +85,10 @@ void PlayerController::ClearChargeInput() {
   chargeTime = 0.0f;
   // A release read on the last frame the character acted must not reopen the kick window frame after frame.
   chargeReleased = false;
+  // A full charge let go while the character could not act would otherwise stay full, and the next press
+  // would build no charge and play no sound.
+  const engine::InputPlayer* input = Input();
+  if (chargeFull && !(input && input->GetButton(engine::InputAction::Charge))) chargeFull = false;
 }
 
 void PlayerController::KickChargerHandOver() {

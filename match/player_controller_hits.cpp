@@ -50,7 +50,14 @@ bool SendNamedMessage(engine::GameObject& target, const std::string& method) {
 /// Gives `to` the same collision row as `from`, so that a character keeps its contacts when its layer
 /// changes for the immunity.
 void MirrorCollisionRow(int from, int to) {
+  const int ballLayer = engine::LayerMask::NameToLayer(Layers::Ball);
   for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer) {
+    if (layer == ballLayer) {
+      // The ball ignores the player layer only for a moment after each kick and clears that itself; copied
+      // here it would stay on the immune layer and let immune characters pass through the ball.
+      engine::Physics2D::IgnoreLayerCollision(to, layer, false);
+      continue;
+    }
     // Against the normal layer and itself the immune layer behaves as two normal characters do.
     const int counterpart = (layer == from || layer == to) ? from : layer;
     engine::Physics2D::IgnoreLayerCollision(to, layer, engine::Physics2D::GetIgnoreLayerCollision(from, counterpart));

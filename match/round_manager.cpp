@@ -227,7 +227,8 @@ int RoundManager::RegisterSpawner(PlayerSpawner* spawner) {
   std::stable_sort(spawners.begin(), spawners.end(), [](const auto& a, const auto& b) {
     return CompareSpawners(*a.Get(), *b.Get()) < 0;
   });
-  return static_cast<int>(spawners.size());
+  // The registration count, not the live count: a late spawner never shares a dead one's stagger slot.
+  return ++spawnerRegistrations;
 }
 
 int RoundManager::CompareSpawners(const PlayerSpawner& a, const PlayerSpawner& b) {

@@ -74,6 +74,7 @@ class RoundManager : public Singleton<RoundManager> {
   std::vector<engine::Handle<IRoundTarget>> targets;
   int state = 0;
   std::vector<engine::Handle<PlayerSpawner>> spawners;
+  int spawnerRegistrations = 0;
   RoundTimer postRoundTimer;
   int roundTime = 0;
   RoundTimer roundTimer;

@@ -182,6 +182,11 @@ void RenderSystem::Poll() {
     }
     EventPolled.Raise(event);
   }
+  RefreshSize();
+}
+
+void RenderSystem::RefreshSize() {
+  if (!window_ || !renderer_) return;
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
   width_ = std::max(width_, 1);
   height_ = std::max(height_, 1);

@@ -88,6 +88,8 @@ class RenderSystem : public RuntimeSystem {
   SDL_Window* window() const { return window_; }
   /// Resizes the offscreen surface (headless) or the window.
   void SetResolution(int width, int height);
+  /// Reads the window's drawable size again (after its size or mode changed).
+  void RefreshSize();
 
   void SetVSync(bool on);
   bool vsync() const { return vsync_; }

@@ -86,9 +86,9 @@ std::shared_ptr<engine::AnimatorController> TransitionController(bool startCover
   const int open = controller->AddParameter(MenuStateAnimator::kOpenParameter, engine::AnimatorParameterType::Bool,
                                             startCovered ? 0.0f : 1.0f);
   // The wipe covers from the left and leaves to the right.
-  const int opened = controller->AddState("Open", WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
+  const int opened = controller->AddState(MenuStateAnimator::kOpenState, WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
   const int closing = controller->AddState("Closing", WipeClip("Closing", kCoverSeconds, 0.0f, 0.0f, 0.0f, 1.0f, true));
-  const int closed = controller->AddState("Closed", WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
+  const int closed = controller->AddState(MenuStateAnimator::kClosedState, WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
   const int opening =
       controller->AddState("Opening", WipeClip("Opening", kRevealSeconds, 0.0f, 1.0f, 1.0f, 1.0f, true));
   controller->SetDefaultState(startCovered ? closed : opened);

@@ -677,6 +677,26 @@ TEST_F(PlayerActionsTest, AChargeHeldPastFullStopsCountingAndItsReleasePlaysNoth
   EXPECT_FALSE(c.chargeFull);
 }
 
+TEST_F(PlayerActionsTest, AFullChargeLetGoWhileTheCharacterCannotActChargesAgainOnTheNextPress) {
+  PlayerController& c = Spawn(kOnGround);
+  Steps(3);
+  Player(0).InjectButton(Charge, true);
+  Steps(static_cast<int>(std::lround(3.2f / kFrame)));
+  ASSERT_TRUE(c.chargeFull);
+  c.kickRecoil = 5.0f;  // the character may not act while the recoil decays
+  rt_.Step(kFrame);
+  Player(0).InjectButton(Charge, false);
+  Steps(90);
+  ASSERT_LT(std::abs(c.kickRecoil), 0.1f) << "acting again";
+
+  Player(0).InjectButton(Charge, true);
+  Steps(30);
+  EXPECT_FALSE(c.chargeFull);
+  EXPECT_TRUE(c.chargeHeld);
+  EXPECT_TRUE(c.kickCharger->charging);
+  EXPECT_TRUE(c.chargeSound->isPlaying());
+}
+
 struct KickReactionCase {
   std::string name;
   float charge;

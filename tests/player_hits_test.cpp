@@ -193,6 +193,25 @@ TEST_F(PlayerHitsTest, LastHitPointDefeatsWithoutStunAndLaterHitsAreIgnored) {
   EXPECT_EQ(c.transform().position(), down) << "a defeated character stays where it fell";
 }
 
+TEST_F(PlayerHitsTest, ImmunityStartingWhileTheBallPassesThroughPlayersStillMeetsTheBall) {
+  PlayerController& c = Standing();
+  const int normalLayer = engine::LayerMask::NameToLayer(Tags::Player);
+  const int immuneLayer = engine::LayerMask::NameToLayer(Layers::ImmunePlayer);
+  const int ballLayer = engine::LayerMask::NameToLayer(Layers::Ball);
+  ASSERT_GE(ballLayer, 0);
+  c.TakeHit({0.0f, 0.0f, 0.0f}, 1, false, false);
+  RunUntil([&] { return c.State() != PlayerState::Stunned; }, 2.0f);
+  // The ball's short pass-through after a kick, in force in the frame where the immunity starts.
+  engine::Physics2D::IgnoreLayerCollision(ballLayer, normalLayer, true);
+  c.gameObject().SetLayer(normalLayer);
+  rt_.Step(kFrame);
+  ASSERT_TRUE(c.immunityTimer.IsRunning());
+  ASSERT_EQ(c.gameObject().layer(), immuneLayer);
+  EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(immuneLayer, ballLayer))
+      << "an immune character must not pass through the ball";
+  engine::Physics2D::IgnoreLayerCollision(ballLayer, normalLayer, false);
+}
+
 TEST_F(PlayerHitsTest, ImmuneCharacterBlinksOnTheImmuneLayerAndReturnsAfterwards) {
   PlayerController& c = Standing();
   const int normalLayer = engine::LayerMask::NameToLayer(Tags::Player);
@@ -221,7 +240,9 @@ TEST_F(PlayerHitsTest, ImmuneCharacterBlinksOnTheImmuneLayerAndReturnsAfterwards
   }
   EXPECT_LT(lowest, 0.1f);
   EXPECT_GT(highest, 0.9f);
+  const int ballLayer = engine::LayerMask::NameToLayer(Layers::Ball);
   for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer) {
+    if (layer == ballLayer) continue;
     const int counterpart = layer == immuneLayer ? normalLayer : layer;
     EXPECT_EQ(engine::Physics2D::GetIgnoreLayerCollision(immuneLayer, layer),
               engine::Physics2D::GetIgnoreLayerCollision(normalLayer, counterpart))

@@ -764,6 +764,14 @@ TEST_F(RoundManagerTest, SpawnersCountByRegistrationAndRespawnInOrder) {
   const std::size_t at = IndexOf("S:Countdown");
   EXPECT_EQ(Texts(at), (std::vector<std::string>{"S:Countdown", "spawner 2 Countdown", "spawner 1 Countdown",
                                                  "spawner 3 Countdown"}));
+
+  // A late spawner after another one is gone still gets a number of its own.
+  auto& late = rt_.scene().CreateGameObject("Spawner").AddComponent<RecordingSpawner>();
+  const int lateIndex = manager_->RegisterSpawner(&late);
+  engine::Destroy(&spawners[2]->gameObject());
+  StepOnce();
+  auto& later = rt_.scene().CreateGameObject("Spawner").AddComponent<RecordingSpawner>();
+  EXPECT_EQ(manager_->RegisterSpawner(&later), lateIndex + 1) << "the registration count, not the live count";
 }
 
 // --- Who may act ------------------------------------------------------------------------------------

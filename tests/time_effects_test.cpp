@@ -253,18 +253,23 @@ TEST_F(TransitionTest, RepeatedAndSupersededRequestsNeverLeaveItBusy) {
   struct Case {
     const char* what;
     bool startCovered;
-    std::vector<int> requests;  // one request per frame
+    std::vector<std::vector<int>> frames;  // the requests made in each frame
     int busyLines;
     bool busyRightAfter;  // still busy on the frame after the last request
     int shown;
   };
   const Case cases[] = {
-      {"open while open completes at once", false, {0}, 0, false, 0},
-      {"close while closed completes at once", true, {1}, 0, false, 1},
-      {"close twice: the second waits for the first's end", false, {1, 1}, 1, true, 1},
-      {"close, then open before covered: the open wins", false, {1, 0}, 1, true, 0},
-      {"open, then close before uncovered: the close wins", true, {0, 1}, 1, true, 1},
-      {"close, open, close", false, {1, 0, 1}, 2, true, 1},
+      {"open while open completes at once", false, {{0}}, 0, false, 0},
+      {"close while closed completes at once", true, {{1}}, 0, false, 1},
+      {"close twice: the second waits for the first's end", false, {{1}, {1}}, 1, true, 1},
+      {"close, then open before covered: the open wins", false, {{1}, {0}}, 1, true, 0},
+      {"open, then close before uncovered: the close wins", true, {{0}, {1}}, 1, true, 1},
+      {"close, open, close", false, {{1}, {0}, {1}}, 2, true, 1},
+      {"close and open in one frame: nothing moves", false, {{1, 0}}, 1, false, 0},
+      {"open and close in one frame while covered", true, {{0, 1}}, 1, false, 1},
+      {"close, open, close in one frame: it covers", false, {{1, 0, 1}}, 1, true, 1},
+      {"close twice in one frame", false, {{1, 1}}, 1, true, 1},
+      {"close, then open and close again in one frame", false, {{1}, {0, 1}}, 2, true, 1},
   };
   for (const Case& c : cases) {
     engine::Runtime rt;
@@ -273,13 +278,13 @@ TEST_F(TransitionTest, RepeatedAndSupersededRequestsNeverLeaveItBusy) {
     engine::UIGraphic* blocker = transition->inputBlocker.Get();
     rt.Step(kFrame);
     engine::LogCapture log;
-    for (int request : c.requests) {
-      transition->SetState(request);
+    for (const std::vector<int>& frame : c.frames) {
+      for (int request : frame) transition->SetState(request);
       rt.Step(kFrame);
     }
     EXPECT_EQ(log.Count("while another"), c.busyLines) << c.what;
     EXPECT_EQ(transition->busy, c.busyRightAfter) << c.what;
-    EXPECT_EQ(transition->State(), c.requests.back()) << c.what;
+    EXPECT_EQ(transition->State(), c.frames.back().back()) << c.what;
     rt.RunFor(match_art::kCoverSeconds + match_art::kRevealSeconds + 0.1f, kFrame);
     EXPECT_TRUE(transition->IsIdle()) << c.what;
     EXPECT_EQ(transition->ShownState(), c.shown) << c.what;

@@ -23,6 +23,15 @@ void MenuStateAnimator::SetState(int newState) {
     Complete();
     return;
   }
+  const int restingState = engine::Animator::StringToHash(newState == 0 ? kOpenState : kClosedState);
+  const int current = anim->CurrentStateHash();
+  if (current != 0 && anim->controller && anim->controller->StateIndex(restingState) >= 0) {
+    // Judged by where the animator is now, not by the last request: a close and an open asked for before
+    // its next update leave it resting where it was, and no animation would ever report an end.
+    anim->SetBool(openId_, newState == 0);
+    if (current == restingState) Complete();
+    return;
+  }
   if (newState == shown_ && anim->GetBool(openId_) == (newState == 0)) {
     // Already on screen and not heading elsewhere: no animation will play, so it is done now.
     Complete();

@@ -15,6 +15,9 @@ class MenuStateAnimator : public Singleton<MenuStateAnimator> {
   static constexpr const char* kOpenParameter = "open";
   /// The animation event at the end of each transition.
   static constexpr const char* kFinishedEvent = "OnTransitionFinished";
+  /// The animator states where the transition rests uncovered and covered.
+  static constexpr const char* kOpenState = "Open";
+  static constexpr const char* kClosedState = "Closed";
 
   engine::Handle<engine::Animator> animator;
   /// A transition was started and has not reported its end.
