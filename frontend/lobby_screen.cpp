@@ -86,29 +86,25 @@ void LobbyScreen::Update() {
     auto it = std::find_if(slots->begin(), slots->end(), [&](const auto& s) { return s->playerId == player->id(); });
     if (it == slots->end()) continue;
     PlayerSlot& slot = **it;
-    bool refused = false;
+    // Left is team 1's side, right team 2's; a press that reads both ways counts as left.
+    int toward = 0;
     if (player->GetNegativeButtonDown(engine::InputAction::MenuX)) {
-      if (slot.team == 0) {
-        if (IsTeamFull(1)) {
-          refused = true;
-        } else {
-          slot.team = 1;
-        }
-      } else if (slot.team == 2) {
-        slot.team = 0;
-      }
+      toward = 1;
     } else if (player->GetButtonDown(engine::InputAction::MenuX)) {
-      if (slot.team == 0) {
-        if (IsTeamFull(2)) {
-          refused = true;
-        } else {
-          slot.team = 2;
-        }
-      } else if (slot.team == 1) {
-        slot.team = 0;
-      }
+      toward = 2;
     } else {
       continue;
+    }
+    const int away = toward == 1 ? 2 : 1;
+    bool refused = false;
+    if (slot.team == 0) {
+      if (IsTeamFull(toward)) {
+        refused = true;
+      } else {
+        slot.team = toward;
+      }
+    } else if (slot.team == away) {
+      slot.team = 0;
     }
     if (refused) {
       PlayDeniedAnimation(slot, kDeniedTrigger);

@@ -12,6 +12,7 @@
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
 #include "scenes/match_items.h"
+#include "scenes/match_screens.h"
 #include "scenes/match_stage.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
@@ -87,6 +88,7 @@ void BuildMatchScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
@@ -99,6 +101,7 @@ void BuildTargetScene(engine::Scene& scene) {
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
   AddRoundManager<UntimedRoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
