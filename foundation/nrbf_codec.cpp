@@ -156,9 +156,18 @@ bool IsPrimitiveType(std::uint8_t type) {
   return type >= primitive_types::kBoolean && type <= primitive_types::kUInt64 && type != 4;
 }
 
+// What the reader may allocate per byte it was given, plus a small fixed allowance. An honest stream needs
+// well under a quarter of it; a crafted one (a long text referred to by thousands of pairs, thousands of
+// empty records) would otherwise make a small file take gigabytes.
+constexpr std::size_t kMemoryPerInputByte = 64;
+constexpr std::size_t kMemoryAllowance = 64 * 1024;
+// A node also costs its entry in the id table.
+constexpr std::size_t kNodeCost = sizeof(Node) + 64;
+
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit Reader(std::span<const std::uint8_t> bytes)
+      : bytes_(bytes), memoryLeft_(bytes.size() * kMemoryPerInputByte + kMemoryAllowance) {}
 
   std::optional<StringEntries> Read(std::string* error) {
     std::optional<StringEntries> entries;
@@ -178,6 +187,12 @@ class Reader {
   }
 
   std::size_t Left() const { return bytes_.size() - position_; }
+
+  bool Charge(std::size_t bytes) {
+    if (bytes > memoryLeft_) return Fail("the data would take more memory than its size allows");
+    memoryLeft_ -= bytes;
+    return true;
+  }
 
   bool ReadByte(std::uint8_t& out) {
     if (Left() < 1) return Fail("unexpected end of data");
@@ -219,6 +234,7 @@ class Reader {
       }
     }
     if (length > Left()) return Fail("text longer than the data left");
+    if (!Charge(sizeof(std::string) + length)) return false;
     out.assign(reinterpret_cast<const char*>(bytes_.data() + position_), length);
     position_ += length;
     return true;
@@ -268,7 +284,7 @@ class Reader {
         std::int32_t objectId = 0;
         Node string;
         string.kind = Node::Kind::String;
-        if (!ReadInt32(objectId) || !ReadText(string.text)) return false;
+        if (!ReadInt32(objectId) || !ReadText(string.text) || !Charge(kNodeCost)) return false;
         node = nodes_.size();
         nodes_.push_back(std::move(string));
         return Register(objectId, node);
@@ -293,11 +309,12 @@ class Reader {
       layoutIndex = it->second;
     } else {
       ClassLayout layout;
-      if (!ReadLayout(type, layout)) return false;
+      if (!Charge(sizeof(ClassLayout)) || !ReadLayout(type, layout)) return false;
       layoutIndex = layouts_.size();
       layouts_.push_back(std::move(layout));
       if (!layoutsById_.emplace(objectId, layoutIndex).second) return Fail("class metadata id repeated");
     }
+    if (!Charge(kNodeCost)) return false;
     node = nodes_.size();
     nodes_.emplace_back().layout = layoutIndex;
     if (!Register(objectId, node)) return false;
@@ -315,6 +332,7 @@ class Reader {
       } else if (!ReadValue(depth, value, nullptr)) {
         return false;
       }
+      if (!Charge(sizeof(Value))) return false;
       values.push_back(value);
     }
     nodes_[node].values = std::move(values);
@@ -326,6 +344,7 @@ class Reader {
     if (!ReadText(layout.name) || !ReadCount(memberCount, "member count")) return false;
     // Every member name takes at least its length byte, so a larger count cannot be honest.
     if (static_cast<std::size_t>(memberCount) > Left()) return Fail("member count larger than the data left");
+    if (!Charge(static_cast<std::size_t>(memberCount) * (sizeof(std::string) + 2))) return false;
     layout.memberNames.resize(static_cast<std::size_t>(memberCount));
     for (std::string& name : layout.memberNames) {
       if (!ReadText(name)) return false;
@@ -476,6 +495,7 @@ class Reader {
         if (!IsPrimitiveType(primitive)) return Fail("unknown primitive type " + std::to_string(primitive));
       }
     }
+    if (!Charge(kNodeCost)) return false;
     node = nodes_.size();
     nodes_.emplace_back().kind = Node::Kind::Array;
     if (!Register(objectId, node)) return false;
@@ -499,6 +519,7 @@ class Reader {
       if (nullRun > remaining) return Fail("null run past the array's end");
       if (nullRun > 0) value.number = nullRun;
       remaining -= value.kind == Value::Kind::Null ? value.number : 1;
+      if (!Charge(sizeof(Value))) return false;
       values.push_back(value);
     }
     nodes_[node].values = std::move(values);
@@ -542,6 +563,7 @@ class Reader {
       return true;
     }
     if (nodes_[*node].kind != Node::Kind::String) return Fail(std::string(name) + " is not a text");
+    if (!Charge(sizeof(std::string) + nodes_[*node].text.size())) return false;
     out = nodes_[*node].text;
     return true;
   }
@@ -578,6 +600,7 @@ class Reader {
         return std::nullopt;
       }
       // The runtime would refuse a repeated key; a damaged file is better read with the last value.
+      if (!Charge(sizeof(std::string) + key.size() + 64)) return std::nullopt;  // its place in `positions`
       const auto [it, inserted] = positions.emplace(key, entries.size());
       if (inserted) {
         entries.emplace_back(std::move(key), std::move(value));
@@ -594,6 +617,7 @@ class Reader {
   }
 
   std::span<const std::uint8_t> bytes_;
+  std::size_t memoryLeft_ = 0;
   std::size_t position_ = 0;
   bool reading_ = true;
   std::string error_;

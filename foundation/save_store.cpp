@@ -40,16 +40,25 @@ void SaveStore::EnsureLoaded() {
 
 void SaveStore::Load() {
   const auto path = GetPath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  keepFile_ = false;
+  std::string error;
+  engine::ReadFailure failure = engine::ReadFailure::None;
+  const auto bytes = engine::ReadFileBytes(path, &error, kMaxFileBytes, &failure);
+  if (failure == engine::ReadFailure::Missing) {
     engine::Log::Info("No settings file at " + path.string() + ": starting with default settings");
     values.emplace();
     return;
   }
-  std::string error;
-  const auto bytes = engine::ReadFileBytes(path, &error);
-  if (!bytes) {
+  if (failure == engine::ReadFailure::NotAFile || failure == engine::ReadFailure::Unreadable) {
+    // It may hold the player's settings, which a rewrite with only the next change would lose.
+    keepFile_ = true;
     engine::Log::Error("Settings file " + path.string() + " couldn't be read (" + error +
+                       "): starting with default settings; it is kept, and changes are not saved");
+    values.emplace();
+    return;
+  }
+  if (!bytes) {
+    engine::Log::Error("Settings file " + path.string() + " isn't a settings file (" + error +
                        "): starting with default settings");
     values.emplace();
     return;
@@ -66,6 +75,7 @@ void SaveStore::Load() {
 
 bool SaveStore::Save() {
   EnsureLoaded();
+  if (keepFile_) return false;  // logged when the file was found unreadable
   const auto bytes = nrbf::EncodeStringDictionary(*values);
   std::string error;
   if (!engine::WriteFileAtomically(GetPath(), bytes, &error)) {
@@ -154,10 +164,13 @@ float SaveStore::GetFloat(std::string_view key) {
   const std::string_view trimmed = Trim(text);
   if (trimmed.empty()) return 0.0f;
   std::string_view digits = trimmed;
-  if (digits.front() == '+') digits.remove_prefix(1);  // from_chars takes no plus sign
+  // from_chars takes no plus sign; one is allowed, but not before another sign ("+-1.5").
+  const bool plus = digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  const bool doubledSign = plus && !digits.empty() && (digits.front() == '-' || digits.front() == '+');
   float value = 0.0f;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+  if (doubledSign || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
     engine::Log::Warning("Setting " + Quoted(key) + " holds '" + text + "', not a number: treated as 0");
     return 0.0f;
   }

@@ -33,10 +33,15 @@ class SaveStore : public Singleton<SaveStore> {
   static float GetFloat(std::string_view key);
   static void SetFloat(std::string_view key, float value);
 
-  /// Replaces the store from the file. A missing, unreadable or foreign file gives an empty store and one
-  /// log line; the file itself is left alone until the next write replaces it.
+  /// Far above any real settings file; a larger file is not read.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
+  /// Replaces the store from the file. A missing, corrupt, foreign or oversized file gives an empty store
+  /// and one log line; the next write replaces it. A file that is there but cannot be read (no permission,
+  /// a pipe or device in its place) gives an empty store too, but is kept: changes stay in memory only.
   static void Load();
   /// Writes the store to the file through a temporary file; a failed write is logged and keeps the old file.
+  /// False without writing while an unreadable file is kept.
   static bool Save();
   static std::filesystem::path GetPath();
   /// Removes the file and empties the store.
@@ -47,9 +52,13 @@ class SaveStore : public Singleton<SaveStore> {
   static std::optional<int> ParseInt(std::string_view text);
 
   /// Forgets the loaded values, as at program start (tests).
-  static void ResetForTests() { values.reset(); }
+  static void ResetForTests() {
+    values.reset();
+    keepFile_ = false;
+  }
 
  private:
   static void EnsureLoaded();
   static inline std::optional<nrbf::StringEntries> values;
+  static inline bool keepFile_ = false;
 };

@@ -12,6 +12,7 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kBallLayer, Ball);
   engine::Physics2D::SetLayerName(kSolidLevelLayer, SolidLevel);
   engine::Physics2D::SetLayerName(kOneWayLayer, OneWay);
+  engine::Physics2D::SetLayerName(kDeadCreatureLayer, DeadCreature);
   engine::Physics2D::SetLayerName(kOutOfBoundsLayer, OutOfBounds);
   engine::Physics2D::SetLayerName(kStompLayer, Stomp);
   engine::Physics2D::SetLayerName(kHazardLayer, Hazard);

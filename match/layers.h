@@ -25,6 +25,8 @@ struct Layers {
   /// A character's kick trigger: it meets the ball and nothing else, so that zones do not reach the character
   /// twice (once through its body, once through its kick trigger).
   static inline const std::string Kick = "Kick";
+  /// Where a prototype creature goes when it dies, out of play for whatever the scene lets ignore it.
+  static inline const std::string DeadCreature = "DeadCreature";
 
   static constexpr int kPlayerLayer = 8;  // named by Tags::Player
   static constexpr int kFirstPerPlayerLayer = 9;
@@ -32,6 +34,7 @@ struct Layers {
   static constexpr int kBallLayer = 13;
   static constexpr int kSolidLevelLayer = 14;
   static constexpr int kOneWayLayer = 15;
+  static constexpr int kDeadCreatureLayer = 16;
   static constexpr int kOutOfBoundsLayer = 17;
   static constexpr int kStompLayer = 18;
   static constexpr int kHazardLayer = 19;

@@ -12,6 +12,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -70,34 +71,80 @@ std::string EnvironmentText(const char* name) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const fs::path& path, std::string* error) {
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const fs::path& path, std::string* error, std::size_t maxBytes,
+                                                       ReadFailure* failure) {
+  auto fail = [&](ReadFailure why, std::string text) -> std::optional<std::vector<std::uint8_t>> {
+    if (failure) *failure = why;
+    SetError(error, Describe(path, text));
+    return std::nullopt;
+  };
+  if (failure) *failure = ReadFailure::None;
   std::error_code code;
   const fs::file_status status = fs::status(path, code);
-  if (status.type() == fs::file_type::not_found) {
-    SetError(error, Describe(path, "no such file"));
-    return std::nullopt;
+  if (status.type() == fs::file_type::not_found) return fail(ReadFailure::Missing, "no such file");
+  if (status.type() == fs::file_type::directory) return fail(ReadFailure::NotAFile, "is a directory");
+#ifndef _WIN32
+  // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return fail(ReadFailure::Unreadable, ErrnoText(errno));
+  struct stat info {};
+  // Checked on the opened file itself, so a swap between the check and the read changes nothing.
+  if (fstat(descriptor, &info) != 0) {
+    const int statErrno = errno;
+    close(descriptor);
+    return fail(ReadFailure::Unreadable, ErrnoText(statErrno));
   }
-  if (status.type() == fs::file_type::directory) {
-    SetError(error, Describe(path, "is a directory"));
-    return std::nullopt;
+  if (!S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return fail(ReadFailure::NotAFile, "not a regular file");
   }
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    close(descriptor);
+    return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t chunk[8192];
+  for (;;) {
+    const ssize_t count = read(descriptor, chunk, sizeof chunk);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const int readErrno = errno;
+      close(descriptor);
+      return fail(ReadFailure::Unreadable, "read failed: " + ErrnoText(readErrno));
+    }
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+      close(descriptor);
+      return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  close(descriptor);
+  return bytes;
+#else
+  if (status.type() != fs::file_type::regular) return fail(ReadFailure::NotAFile, "not a regular file");
+  const std::uintmax_t size = fs::file_size(path, code);
+  if (!code && size > maxBytes) return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
   std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (!file) {
-    SetError(error, Describe(path, ErrnoText(errno)));
-    return std::nullopt;
-  }
+  if (!file) return fail(ReadFailure::Unreadable, ErrnoText(errno));
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[8192];
   std::size_t count = 0;
-  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + count > maxBytes) {
+      std::fclose(file);
+      return fail(ReadFailure::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
-  if (failed) {
-    SetError(error, Describe(path, "read failed: " + ErrnoText(readErrno)));
-    return std::nullopt;
-  }
+  if (failed) return fail(ReadFailure::Unreadable, "read failed: " + ErrnoText(readErrno));
   return bytes;
+#endif
 }
 
 bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {

@@ -95,6 +95,30 @@ inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
   return a + (b - a) * c;
 }
 
+/// Critically damped smoothing from `current` toward `target`: roughly `smoothTime` seconds to arrive,
+/// never overshooting. `velocity` is the smoothing's state, carried from one call to the next. A step of
+/// zero (or less) leaves everything as it is.
+inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime) {
+  if (!(deltaTime > 0.0f)) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  // A close fit of exp(-x) for the spring's decay over the step.
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const Vector3 change = current - target;
+  const Vector3 temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * decay;
+  Vector3 output = target + (change + temp) * decay;
+  // Past the goal: stop on it, so that the smoothing never overshoots.
+  const Vector3 toGoal = target - current;
+  const Vector3 past = output - target;
+  if (toGoal.x * past.x + toGoal.y * past.y + toGoal.z * past.z > 0.0f) {
+    output = target;
+    velocity = Vector3{};
+  }
+  return output;
+}
+
 inline constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / 3.14159265358979f;
 

@@ -6,6 +6,7 @@
 #include "foundation/display_settings_applier.h"
 #include "foundation/game_mixer.h"
 #include "foundation/music_player.h"
+#include "foundation/save_store.h"
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -19,6 +20,12 @@
 
 namespace scenes {
 namespace {
+
+// The settings store first: its Start loads the file, so the settings are in memory before the others
+// read them. Persistent in the menu scene; a scene opened directly uses its own.
+void AddSaveStore(engine::Scene& scene, bool persistent) {
+  scene.CreateGameObject("SaveStore").AddComponent<SaveStore>().persistent = persistent;
+}
 
 // The holder comes first so that its settings exist before the round manager starts. In the menu scene it
 // is persistent; a match scene opened directly uses its own, and drops it when the menu's holder exists.
@@ -76,12 +83,14 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
 }
 
 void BuildMenuScene(engine::Scene& scene) {
+  AddSaveStore(scene, true);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
 }
 
 void BuildMatchScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
@@ -97,9 +106,12 @@ void BuildMatchScene(engine::Scene& scene) {
 }
 
 void BuildTargetScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, false);
   AddAudio(scene, false);
+  // Before the round manager, so that the spawners have registered when it enters Intro.
+  AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   AddMatchScreens(scene);
   match_art::AddMatchArt(scene);

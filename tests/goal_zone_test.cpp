@@ -10,6 +10,7 @@
 
 #include "foundation/audio_manager.h"
 #include "foundation/game_mixer.h"
+#include "foundation/save_store.h"
 #include "foundation/sound_clip.h"
 #include "match/goal_zone.h"
 #include "match/kickable_body.h"
@@ -321,6 +322,23 @@ TEST(MatchSceneGoalsTest, MatchSceneHasAGoalOnEachSideAndItsBall) {
   EXPECT_EQ(spawners[0]->skins.size(), 5u);
   ASSERT_NE(spawners[0]->SpawnedObject(), nullptr) << "the Intro's ball";
   EXPECT_NE(spawners[0]->SpawnedObject()->GetComponent<KickableBody>(), nullptr);
+}
+
+TEST(TargetStageTest, EveryGameSceneLoadsTheSettingsAndTheStagesSpawnTheirPlayers) {
+  struct Case {
+    std::string_view scene;
+    std::size_t characters;
+  };
+  for (const Case& c : {Case{scenes::kMenuScene, 0}, Case{scenes::kMatchScene, 4}, Case{scenes::kTargetScene, 4}}) {
+    SCOPED_TRACE(c.scene);
+    engine::Runtime rt;
+    scenes::RegisterGameScenes(rt.scenes());
+    ASSERT_TRUE(rt.LoadSceneNow(std::string(c.scene)));
+    EXPECT_NE(SaveStore::Instance(), nullptr) << "the scene holds the store, whose Start loads the file";
+    for (int i = 0; i < 60 * 4 && rt.scene().FindObjectsOfType<PlayerController>().size() < c.characters; ++i)
+      rt.Step(kStep);
+    EXPECT_EQ(rt.scene().FindObjectsOfType<PlayerController>().size(), c.characters);
+  }
 }
 
 TEST(TargetStageTest, KnockingOutEveryTargetEndsTheMatch) {

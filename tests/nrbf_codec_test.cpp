@@ -395,6 +395,70 @@ TEST(NrbfCodecTest, DeepNestingIsRefusedBeforeTheStackRunsOut) {
   EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
 }
 
+// `pairs` pairs whose values all refer to one text of `textLength` bytes: small on disk, huge when decoded.
+Bytes OneTextReferredToByManyPairs(std::uint32_t pairs, std::uint32_t textLength) {
+  Stream s;
+  Header(s);
+  DictionaryClass(s, kNames4, true)
+      .Hex({0x01, 0x00, 0x00, 0x00, 0x09, 0x02, 0x00, 0x00, 0x00})
+      .Hex({0x03, 0x00, 0x00, 0x00, 0x09, 0x03, 0x00, 0x00, 0x00});
+  ComparerRecord(s, kNames4);
+  auto bytesOf = [](std::uint32_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  };
+  Bytes out = s.Take();
+  auto append = [&](const std::vector<std::uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); };
+  // BinaryArray id 3 of `pairs` pair structs.
+  append({0x07, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
+  append(bytesOf(pairs));
+  Stream pairType;
+  pairType.Hex({0x03, 0xE4, 0x01}).Ascii(kPair4);
+  append(pairType.Take());
+  Stream first;
+  FirstPairClass(first, kNames4).Hex({0x06, 0x05, 0x00, 0x00, 0x00, 0x02}).Ascii("k0");
+  append(first.Take());
+  // The long value text, id 6, with its seven-bit length prefix.
+  append({0x06, 0x06, 0x00, 0x00, 0x00});
+  for (std::uint32_t length = textLength; length >= 0x80; length >>= 7)
+    out.push_back(static_cast<std::uint8_t>((length & 0x7F) | 0x80));
+  out.push_back(static_cast<std::uint8_t>([&] {
+    std::uint32_t top = textLength;
+    while (top >= 0x80) top >>= 7;
+    return top;
+  }()));
+  out.insert(out.end(), textLength, 'x');
+  for (std::uint32_t i = 1; i < pairs; ++i) {
+    const std::uint32_t pairId = 0x1000 + 2 * i;
+    append({0x01});
+    append(bytesOf(static_cast<std::uint32_t>(-static_cast<std::int32_t>(pairId))));
+    append({0xFC, 0xFF, 0xFF, 0xFF});  // metadata -4
+    const std::string key = "k" + std::to_string(i);
+    append({0x06});
+    append(bytesOf(pairId + 1));
+    out.push_back(static_cast<std::uint8_t>(key.size()));
+    out.insert(out.end(), key.begin(), key.end());
+    append({0x09, 0x06, 0x00, 0x00, 0x00});  // MemberReference to the long text
+  }
+  out.push_back(0x0B);
+  return out;
+}
+
+TEST(NrbfCodecTest, MemoryStaysInProportionToTheBytesGiven) {
+  // Honest repeats decode: a few pairs sharing one value text.
+  const auto shared = DecodeStringDictionary(OneTextReferredToByManyPairs(20, 300), nullptr);
+  ASSERT_TRUE(shared.has_value());
+  ASSERT_EQ(shared->size(), 20u);
+  EXPECT_EQ(shared->back().second, std::string(300, 'x'));
+
+  // About 300 kB that would decode to 800 MB of texts.
+  const Bytes crafted = OneTextReferredToByManyPairs(4000, 200 * 1024);
+  ASSERT_LT(crafted.size(), 400u * 1024u);
+  std::string error;
+  EXPECT_FALSE(DecodeStringDictionary(crafted, &error).has_value());
+  EXPECT_NE(error.find("more memory"), std::string::npos) << error;
+}
+
 TEST(NrbfCodecTest, RandomAndMutatedBytesNeverCrash) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> byte(0, 255);

@@ -1,11 +1,13 @@
 #include "foundation/save_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,22 @@ TEST_F(SaveStoreTest, IntegerTexts) {
   }
 }
 
+TEST_F(SaveStoreTest, FloatTexts) {
+  struct Case {
+    const char* text;
+    float value;
+  };
+  const Case cases[] = {
+      {"0.25", 0.25f}, {" -1.5 ", -1.5f}, {"+2", 2.0f},    {"1e2", 100.0f}, {"+-1.5", 0.0f}, {"-+1.5", 0.0f},
+      {"++1", 0.0f},   {"--1", 0.0f},     {"1,5", 0.0f},   {"nan", 0.0f},   {"inf", 0.0f},   {"1e99", 0.0f},
+      {"+", 0.0f},     {"abc", 0.0f},
+  };
+  for (const auto& c : cases) {
+    SaveStore::SetString("Key", c.text);
+    EXPECT_EQ(SaveStore::GetFloat("Key"), c.value) << '"' << c.text << '"';
+  }
+}
+
 TEST_F(SaveStoreTest, AWriteBeforeAnyReadKeepsEarlierSettings) {
   SaveStore::SetInt("MusicVolume", 4);
   SaveStore::SetInt("SfxVolume", 6);
@@ -145,6 +163,63 @@ TEST_F(SaveStoreTest, BadFilesGiveAnEmptyStoreAndAreReplacedOnTheNextWrite) {
     Restart();
     EXPECT_EQ(SaveStore::GetInt("MusicVolume"), 2) << "the next write leaves a valid file";
   }
+}
+
+TEST_F(SaveStoreTest, AnOversizedFileIsNotReadAndIsReplacedOnTheNextWrite) {
+  {
+    std::ofstream out(SaveStore::GetPath(), std::ios::binary);
+  }
+  fs::resize_file(SaveStore::GetPath(), 100u * 1024u * 1024u);  // sparse: nothing is written to disk
+  EXPECT_EQ(SaveStore::GetInt("MusicVolume"), -1);
+  EXPECT_EQ(log_.Count("isn't a settings file"), 1);
+  EXPECT_TRUE(log_.Contains("larger than"));
+  SaveStore::SetInt("MusicVolume", 2);
+  Restart();
+  EXPECT_EQ(SaveStore::GetInt("MusicVolume"), 2);
+  EXPECT_LT(fs::file_size(SaveStore::GetPath()), 4096u);
+}
+
+TEST_F(SaveStoreTest, WhatCannotBeReadIsKeptAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> stillThere;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe, which must not block the open",
+       [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       [](const fs::path& path) { return fs::is_fifo(path); }},
+      {"a link to an endless device",
+       [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       [](const fs::path& path) { return fs::is_symlink(path) && fs::read_symlink(path) == "/dev/zero"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(SaveStore::GetPath());
+    c.make(SaveStore::GetPath());
+    Restart();
+    log_.Clear();
+    EXPECT_EQ(SaveStore::GetInt("MusicVolume"), -1);
+    EXPECT_EQ(log_.Count("couldn't be read"), 1);
+    SaveStore::SetInt("MusicVolume", 3);
+    EXPECT_EQ(SaveStore::GetInt("MusicVolume"), 3) << "the running game keeps the change";
+    EXPECT_EQ(log_.Lines().size(), 1u) << "one line for the case, however many writes follow";
+    EXPECT_TRUE(c.stillThere(SaveStore::GetPath())) << "not written over";
+  }
+}
+
+TEST_F(SaveStoreTest, AFileWithoutReadPermissionKeepsThePlayersSettings) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files without permission";
+  SaveStore::SetInt("MusicVolume", 5);
+  SaveStore::SetString("Resolution", "1280x720@60");
+  const auto before = FileBytes();
+  fs::permissions(SaveStore::GetPath(), fs::perms::none);
+  Restart();
+  EXPECT_EQ(SaveStore::GetInt("MusicVolume"), -1);
+  EXPECT_TRUE(log_.Contains("couldn't be read"));
+  SaveStore::SetInt("SfxVolume", 4);
+  fs::permissions(SaveStore::GetPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(FileBytes(), before) << "the player's other settings are not lost";
 }
 
 TEST_F(SaveStoreTest, ATruncatedValidFileIsRejected) {

@@ -342,13 +342,66 @@ TEST(DevLogTest, FormatSubstitutesTheArgumentAndKeepsMalformedFormatsAsText) {
       {"open {", "open {"},
       {"close } {0}", "close } {0}"},
       {"{0", "{0"},
-      {"{0,5}", "{0,5}"},
+      {"{0,5", "{0,5"},
+      {"{0,x}", "{0,x}"},
+      {"{0,9999999}", "{0,9999999}"},
       {"{nl}{", "\n{"},
       {"{}", "{}"},
+      // Alignment: positive widths align right, negative ones left; texts ignore a format string.
+      {"[{0,5}]", "[    7]"},
+      {"[{0,-5}]", "[7    ]"},
+      {"[{0, 3 }]", "[  7]"},
+      {"[{0,0}]", "[7]"},
+      {"[{0:F2}]", "[7]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     EXPECT_EQ(Logging::DevLog::Format(c.format, "7"), c.expected);
+  }
+}
+
+TEST(DevLogTest, NumbersFollowTheStandardNumericFormats) {
+  using Logging::FormatArgument;
+  struct Case {
+    const char* format;
+    FormatArgument argument;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {"{0}", FormatArgument::From(0.5), "0.5"},
+      {"{0}", FormatArgument::From(0.1f), "0.1"},
+      {"{0}", FormatArgument::From(1e20), "1E+20"},
+      {"{0}", FormatArgument::From(0.00001), "1E-05"},
+      {"{0}", FormatArgument::From(-3), "-3"},
+      {"{0}", FormatArgument::From(true), "True"},
+      {"{0:F2}", FormatArgument::From(3.14159), "3.14"},
+      {"{0:F0}", FormatArgument::From(2.5f), "3"},
+      {"{0:F2}", FormatArgument::From(0.125), "0.13"},
+      {"{0:F2}", FormatArgument::From(1.005), "1.00"},
+      {"{0:F1}", FormatArgument::From(9.96), "10.0"},
+      {"{0:F1}", FormatArgument::From(-0.04), "0.0"},
+      {"{0:f3}", FormatArgument::From(2), "2.000"},
+      {"{0:F}", FormatArgument::From(1.0), "1.00"},
+      {"{0,8:F1}", FormatArgument::From(-1.25), "    -1.3"},
+      {"{0,-7:F1}|", FormatArgument::From(1.25), "1.3    |"},
+      {"{0:N2}", FormatArgument::From(1234567.891), "1,234,567.89"},
+      {"{0:D4}", FormatArgument::From(42), "0042"},
+      {"{0:D3}", FormatArgument::From(-7), "-007"},
+      {"{0:X}", FormatArgument::From(255), "FF"},
+      {"{0:x4}", FormatArgument::From(255), "00ff"},
+      {"{0:E2}", FormatArgument::From(12345.678), "1.23E+004"},
+      {"{0:G3}", FormatArgument::From(12345.678), "1.23E+04"},
+      {"{0:P1}", FormatArgument::From(0.256), "25.6 %"},
+      {"{0:F2}", FormatArgument::From(std::nan("")), "NaN"},
+      // Malformed for the value: written as it stands.
+      {"{0:D2}", FormatArgument::From(1.5), "{0:D2}"},
+      {"{0:Q}", FormatArgument::From(1.5), "{0:Q}"},
+      {"{0:F999}", FormatArgument::From(1.5), "{0:F999}"},
+      {"{0:F2", FormatArgument::From(1.5), "{0:F2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(Logging::DevLog::Format(c.format, c.argument), c.expected);
   }
 }
 
@@ -357,8 +410,10 @@ TEST(DevLogTest, LogWritesOneInfoLineOnlyInDevelopmentBuilds) {
   Logging::DevLog::Log("Library holds {0} pieces", 12);
   Logging::DevLog::Log("Half {0}", 0.5);
   Logging::DevLog::Log("broken {", 3);
+  Logging::DevLog::Log("Took {0,6:F2} s", 1.5f);
   if (Logging::DevLog::Enabled()) {
-    ASSERT_EQ(log.Lines().size(), 3u);
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(log.Lines()[3].text, "Took   1.50 s");
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
     EXPECT_EQ(log.Lines()[0].text, "Library holds 12 pieces");
     EXPECT_EQ(log.Lines()[1].text, "Half 0.5");
