@@ -84,6 +84,7 @@ engine::AudioSource* AudioManager::PlayClip(const std::shared_ptr<const engine::
   // Busy for one pass of the clip at the pitch it actually plays at.
   chosen->MarkBusy(clip->length() / source.pitch());
   lastPlayed_ = clip->name();
+  ++playedCounts_[lastPlayed_];
   return &source;
 }
 

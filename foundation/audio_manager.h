@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ class AudioManager : public Singleton<AudioManager> {
 
   /// The name of the clip of the last sound started, for diagnostics and tests.
   const std::string& LastPlayed() const { return lastPlayed_; }
+  /// How many times a clip of this name was started by this manager.
+  int PlayedCount(const std::string& clipName) const {
+    const auto it = playedCounts_.find(clipName);
+    return it == playedCounts_.end() ? 0 : it->second;
+  }
 
   void Awake() override;
   void OnEnable() override;
@@ -95,4 +101,5 @@ class AudioManager : public Singleton<AudioManager> {
   bool effectsMuted_ = false;
   bool missingGroupLogged_ = false;
   std::string lastPlayed_;
+  std::map<std::string, int> playedCounts_;
 };

@@ -20,6 +20,8 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kCritterZoneLayer, CritterZone);
   engine::Physics2D::SetLayerName(kImmunePlayerLayer, ImmunePlayer);
   engine::Physics2D::SetLayerName(kKickLayer, Kick);
+  engine::Physics2D::SetLayerName(kProjectileLayer, Projectile);
+  engine::Physics2D::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
   for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer)
     engine::Physics2D::IgnoreLayerCollision(kKickLayer, layer, layer != kBallLayer);
 }

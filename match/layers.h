@@ -25,6 +25,8 @@ struct Layers {
   /// A character's kick trigger: it meets the ball and nothing else, so that zones do not reach the character
   /// twice (once through its body, once through its kick trigger).
   static inline const std::string Kick = "Kick";
+  /// Shots in flight: they meet everything but each other, so that a burst leaves its muzzle whole.
+  static inline const std::string Projectile = "Projectile";
   /// Where a prototype creature goes when it dies, out of play for whatever the scene lets ignore it.
   static inline const std::string DeadCreature = "DeadCreature";
 
@@ -42,6 +44,7 @@ struct Layers {
   static constexpr int kCritterZoneLayer = 21;
   static constexpr int kImmunePlayerLayer = 22;
   static constexpr int kKickLayer = 23;
+  static constexpr int kProjectileLayer = 24;
 
   /// The name of the layer of input player `inputPlayer` (0 gives prefix + "1").
   static std::string PlayerLayerName(int inputPlayer);

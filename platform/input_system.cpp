@@ -398,6 +398,11 @@ float InputSystem::EaseLegacyAxis(int index, float raw) {
   return axis.value;
 }
 
+void InputSystem::SetMousePositionNow(Vector2 position) {
+  mousePosition_ = position;
+  injectedMousePosition_.reset();
+}
+
 void InputSystem::InjectMousePosition(Vector2 position) { injectedMousePosition_ = position; }
 
 }  // namespace engine

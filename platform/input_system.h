@@ -91,6 +91,9 @@ class InputSystem : public RuntimeSystem {
   void InjectKey(SDL_Scancode key, bool held);
   void InjectMouseButton(int button, bool held);
   void InjectMousePosition(Vector2 position);
+  /// The pointer was moved by the game itself (a cursor warp): the position reads the new place at once,
+  /// so that the move does not look like the player moving the mouse.
+  void SetMousePositionNow(Vector2 position);
 
   void Poll() override;
 

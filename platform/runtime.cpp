@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/application.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -27,6 +28,7 @@ const SceneRegistry::Entry* SceneRegistry::Find(int buildIndex) const {
 Runtime::Runtime() : previous_(current_) {
   current_ = this;
   Time::Reset();
+  Cursor::Reset();
 }
 
 Runtime::~Runtime() {
@@ -137,6 +139,7 @@ void Runtime::Step(float unscaledDelta) {
   scene_.ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
   phase_ = FramePhase::Coroutines;
   ResumeCoroutines(WaitKind::NextFrame);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Updated();
   phase_ = FramePhase::LateUpdate;
   scene_.ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();

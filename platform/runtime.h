@@ -24,6 +24,8 @@ class RuntimeSystem {
   virtual void Poll() {}
   /// After FixedUpdate and the fixed-step coroutines of one fixed step; delivers its own messages.
   virtual void FixedStep(float /*dt*/) {}
+  /// After Update and the frame's coroutines, before LateUpdate.
+  virtual void Updated() {}
   /// After LateUpdate (animators, tweens advance here).
   virtual void LateFrame() {}
   virtual void Render() {}
@@ -75,7 +77,8 @@ class Runtime {
   /// One frame of `unscaledDelta` seconds, in this order:
   ///  1 Poll backends; 2 pending Starts; 3 fixed steps while the accumulator (scaled, capped frame time)
   ///  holds one: each runs pending Starts, FixedUpdate, the fixed-step coroutines, then the backends'
-  ///  physics step and its messages; 4 pending Starts, Update, coroutines, LateUpdate, backends' late frame;
+  ///  physics step and its messages; 4 pending Starts, Update, coroutines, backends' updated hook,
+  ///  LateUpdate, backends' late frame;
   ///  5 render, end-of-frame coroutines; 6 deferred destroys, then a pending scene load.
   void Step(float unscaledDelta);
   /// Runs frames of `frameDelta` until `seconds` of unscaled time have passed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render_system.h"
 
@@ -26,6 +27,45 @@ Rect RectTransform::ComputeRect(const Rect& parent) const {
   const float refX = left + spanX * pivot.x;
   const float refY = bottom + spanY * pivot.y;
   return {refX + anchoredPosition.x - w * pivot.x, refY + anchoredPosition.y - h * pivot.y, w, h};
+}
+
+Vector3 LocalPositionOf(const GameObject& object) {
+  if (const auto* rect = object.GetComponent<RectTransform>())
+    return {rect->anchoredPosition.x, rect->anchoredPosition.y, object.transform().localPosition().z};
+  return object.transform().localPosition();
+}
+
+void SetLocalPositionOf(GameObject& object, Vector3 position) {
+  if (auto* rect = object.GetComponent<RectTransform>()) {
+    rect->anchoredPosition = {position.x, position.y};
+    Vector3 local = object.transform().localPosition();
+    if (local.z != position.z) {
+      local.z = position.z;
+      object.transform().SetLocalPosition(local);
+    }
+    return;
+  }
+  object.transform().SetLocalPosition(position);
+}
+
+Rect LayoutRect(const GameObject& object) {
+  std::vector<const RectTransform*> chain;
+  const UICanvas* canvas = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    if (const auto* c = o.GetComponent<UICanvas>()) {
+      canvas = c;
+      break;
+    }
+    chain.push_back(o.GetComponent<RectTransform>());
+  }
+  if (!canvas) return {};
+  const RenderSystem& render = RenderSystem::Get();
+  const float scale = canvas->ScaleFor(render.width(), render.height());
+  Rect box{0.0f, 0.0f, static_cast<float>(render.width()) / scale, static_cast<float>(render.height()) / scale};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (*it) box = (*it)->ComputeRect(box);
+  return box;
 }
 
 void UICanvas::Awake() { RenderSystem::Get(); }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -23,6 +24,15 @@ class RectTransform : public Component {
   /// This box inside `parent` (both in canvas units, origin bottom-left).
   Rect ComputeRect(const Rect& parent) const;
 };
+
+/// The local position that moves and tweens work with: a UI element's anchored position (with the
+/// transform's z), or the plain local position of any other object.
+Vector3 LocalPositionOf(const GameObject& object);
+void SetLocalPositionOf(GameObject& object, Vector3 position);
+
+/// The object's layout box in canvas units (origin bottom-left) as the picture's current size lays it out,
+/// computed from its canvas down; an empty box when the object is on no canvas.
+Rect LayoutRect(const GameObject& object);
 
 /// The root of a UI tree. It is laid out over the whole picture with a reference resolution: the canvas is
 /// `referenceResolution` units large when the picture has that many pixels, and scales with the picture,
@@ -53,7 +63,11 @@ struct UIDrawContext {
 class UIGraphic : public Component {
  public:
   Color color = Color::White();
+  /// Multiplies `color` when drawn; a selectable's state (selected, pressed, disabled) shows through it.
+  Color tint = Color::White();
   bool raycastTarget = true;
+
+  Color EffectiveColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
   virtual void DrawUI(const UIDrawContext& context, const Rect& box) = 0;
 };

@@ -15,7 +15,6 @@
 #include "platform/ui_image.h"
 
 namespace match_art {
-namespace {
 
 void AddBackdrop(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateGameObject("Backdrop");
@@ -44,6 +43,8 @@ void AddBackdrop(engine::Scene& scene) {
   addRect("BlueEnd", {(kStageWidth - endWidth) * 0.5f, 0.0f}, {endWidth, kStageHeight * 2.0f}, kTeamBlueTint,
           kOrderBackdrop + 2);
 }
+
+namespace {
 
 void AddCamera(engine::Scene& scene) {
   engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");

@@ -28,6 +28,22 @@ inline constexpr engine::Color kTeamBlueTint{0.200f, 0.510f, 0.898f, 0.08f};
 inline constexpr engine::Color kBall{0.945f, 0.945f, 0.925f, 1.0f};
 inline constexpr engine::Color kText{0.945f, 0.945f, 0.925f, 1.0f};
 inline constexpr engine::Color kTransition{0.047f, 0.051f, 0.071f, 1.0f};
+// Effects and the pieces of the sandbox and prototype stages.
+inline constexpr engine::Color kFlash{1.000f, 0.902f, 0.553f, 1.0f};
+inline constexpr engine::Color kShell{0.851f, 0.690f, 0.318f, 1.0f};
+inline constexpr engine::Color kShotWarm{1.000f, 0.780f, 0.341f, 1.0f};
+inline constexpr engine::Color kShotCool{0.545f, 0.898f, 1.000f, 1.0f};
+inline constexpr engine::Color kStandIn{0.780f, 0.800f, 0.840f, 1.0f};
+inline constexpr engine::Color kCritterWalking{0.851f, 0.341f, 0.400f, 1.0f};
+inline constexpr engine::Color kCritterPatrol{0.604f, 0.412f, 0.851f, 1.0f};
+inline constexpr engine::Color kCritterHop{0.361f, 0.765f, 0.447f, 1.0f};
+inline constexpr engine::Color kCrumbling{0.702f, 0.561f, 0.420f, 1.0f};
+inline constexpr engine::Color kSensor{0.420f, 0.451f, 0.522f, 1.0f};
+inline constexpr engine::Color kLaser{1.000f, 0.282f, 0.282f, 0.55f};
+inline constexpr engine::Color kCollectible{1.000f, 0.831f, 0.251f, 1.0f};
+inline constexpr engine::Color kBomb{0.180f, 0.192f, 0.227f, 1.0f};
+inline constexpr engine::Color kFuse{1.000f, 0.451f, 0.200f, 1.0f};
+inline constexpr engine::Color kHitIcon{0.922f, 0.322f, 0.361f, 1.0f};
 
 /// Team 1 is orange, team 2 blue; anything else is neutral text colour.
 engine::Color TeamColor(int team);
@@ -76,6 +92,9 @@ struct BurstLook {
 
 /// A burst on `object`, drawn over the stage, fading to a clear version of its colour.
 engine::ParticleBurst& AddFadingBurst(engine::GameObject& object, const BurstLook& look);
+
+/// The dark back wall with its faint lines and the team-tinted ends, behind everything.
+void AddBackdrop(engine::Scene& scene);
 
 /// The screen transition alone: a canvas over everything with the pointer blocker, the wipe, its animator
 /// and the MenuStateAnimator that drives them. Returns the root object.

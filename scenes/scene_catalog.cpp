@@ -15,8 +15,10 @@
 #include "scenes/match_items.h"
 #include "scenes/match_screens.h"
 #include "scenes/match_stage.h"
+#include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
+#include "scenes/prototype_scene.h"
 
 namespace scenes {
 namespace {
@@ -80,6 +82,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMenuScene), 0, BuildMenuScene);
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
+  registry.Register(std::string(kPrototypeScene), 4, BuildPrototypeScene);
 }
 
 void BuildMenuScene(engine::Scene& scene) {
@@ -87,6 +90,7 @@ void BuildMenuScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddMenuInterface(scene);
 }
 
 void BuildMatchScene(engine::Scene& scene) {

@@ -16,7 +16,7 @@
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
 #include "match/round_state.h"
-#include "platform/cursor.h"
+#include "platform/application.h"
 #include "platform/input_actions.h"
 #include "platform/input_system.h"
 #include "platform/log.h"

@@ -13,7 +13,7 @@
 #include "match/round_manager.h"
 #include "match/round_state.h"
 #include "platform/analytics.h"
-#include "platform/cursor.h"
+#include "platform/application.h"
 #include "platform/input_actions.h"
 #include "platform/input_system.h"
 #include "platform/legacy_input.h"

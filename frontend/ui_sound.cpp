@@ -1,0 +1,5 @@
+#include "frontend/ui_sound.h"
+
+#include "frontend/menu_sounds.h"
+
+void UISound::Play() { PlayMenuSound(&AudioManager::menuShowSound); }
