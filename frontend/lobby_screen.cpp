@@ -73,7 +73,10 @@ void LobbyScreen::Update() {
           engine::Log::Error("Lobby: there are no match settings to take the teams");
         }
         SetReady(false);
-        if (confirmItem) confirmItem();
+        if (MenuItem* item = confirmItem.Get()) {
+          item->OnClick();
+          item->PlayClickSound();
+        }
       } else if (player->GetButtonDown(engine::InputAction::MenuBack)) {
         SetReady(false);
       }

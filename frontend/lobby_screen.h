@@ -1,10 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "frontend/controller_icon.h"
+#include "frontend/menu_item.h"
+#include "frontend/menu_screen.h"
 #include "match/match_settings.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -17,8 +18,9 @@
 /// The lobby and team select: three columns (team 1, unassigned, team 2) with one controller picture per
 /// joined player in the column of its side. "MenuX" moves a player one column; a team takes two players at
 /// most. Once both teams have a player the lobby is ready, and "MenuClick" of any joined player hands the
-/// lobby's own slot list to the match settings and clicks the confirm item.
-class LobbyScreen : public engine::Component {
+/// lobby's own slot list to the match settings and clicks the confirm item. A page of the menus, but one
+/// that starts no music and selects no entry of its own.
+class LobbyScreen : public MenuScreen {
  public:
   /// The trigger of the refusal animation on the unassigned column's children.
   static constexpr const char* kDeniedTrigger = "denied";
@@ -38,7 +40,7 @@ class LobbyScreen : public engine::Component {
   ControllerIcon::Picture gamepadSprite = ControllerIcon::Picture::Gamepad;
   ControllerIcon::Picture keyboardSprite = ControllerIcon::Picture::Keyboard;
   // Under "Buttons": what a confirmation clicks.
-  std::function<void()> confirmItem;
+  engine::Handle<MenuItem> confirmItem;
   /// Most slots created when the lobby opens, and the end of the placeholder range.
   int maxPlayers = 4;
   /// One entry per present player, in the order of arrival. Handed to the match settings on confirmation

@@ -90,6 +90,7 @@ void BuildMenuScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddControllerAssigner(scene);
   AddMenuInterface(scene);
 }
 

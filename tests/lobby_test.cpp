@@ -33,6 +33,13 @@ SoundClip Named(const char* name) {
   return SoundClip(engine::AudioClip::Create(name, 48000, 1, std::vector<float>(64)), 1.0f, 1.0f, false);
 }
 
+/// The entry the lobby clicks on confirmation.
+class CountingItem : public MenuItem {
+ public:
+  int clicks = 0;
+  void OnClick() override { ++clicks; }
+};
+
 /// The lobby page with its three columns of four pictures, opened once the players are known. Players
 /// join through the kit: the keyboard is player 0's, and pads go to the next players.
 class LobbyTest : public ::testing::Test {
@@ -59,7 +66,8 @@ class LobbyTest : public ::testing::Test {
     lobby_->emptySlotColor = kEmpty;
     lobby_->readyMessage = &page.CreateChild("Ready");
     lobby_->waitingHint = &page.CreateChild("Waiting");
-    lobby_->confirmItem = [this] { ++confirmations_; };
+    confirm_ = &scene.CreateGameObject("Confirm").AddComponent<CountingItem>();
+    lobby_->confirmItem = confirm_;
     rt_.Step(kFrame);
   }
 
@@ -136,7 +144,7 @@ class LobbyTest : public ::testing::Test {
   std::vector<std::unique_ptr<engine::VirtualGamepad>> pads_;
   LobbyScreen* lobby_ = nullptr;
   AudioManager* audio_ = nullptr;
-  int confirmations_ = 0;
+  CountingItem* confirm_ = nullptr;
 };
 
 TEST_F(LobbyTest, OpeningPutsEveryJoinedPlayerUnassignedAndFillsTheRestWithPlaceholders) {
@@ -203,14 +211,14 @@ TEST_F(LobbyTest, ReadyWhenBothTeamsHaveAPlayerAndConfirmingSharesTheLobbysList)
   EXPECT_EQ(Icon(lobby_->team1Grid, 0).color, kTeam1);
 
   PressButton(1, Action::MenuClick);  // any joined player confirms
-  EXPECT_EQ(confirmations_, 1);
+  EXPECT_EQ(confirm_->clicks, 1);
   EXPECT_FALSE(lobby_->isReady);
   MatchSettings& settings = *MatchSettingsHolder::Current();
   EXPECT_EQ(settings.slots, lobby_->slots) << "the same list, not a copy";
   EXPECT_EQ(Teams(), (std::vector<int>{1, 0, 2}));
 
   PressButton(1, Action::MenuClick);
-  EXPECT_EQ(confirmations_, 1) << "not ready after a confirmation until the next redraw";
+  EXPECT_EQ(confirm_->clicks, 1) << "not ready after a confirmation until the next redraw";
 
   // Opening the lobby again clears the shared list: everyone is unassigned until they confirm again.
   lobby_->gameObject().SetActive(false);
@@ -228,7 +236,7 @@ TEST_F(LobbyTest, MenuBackWithdrawsReadinessUntilTheNextMove) {
   EXPECT_FALSE(lobby_->isReady);
   EXPECT_FALSE(lobby_->readyMessage->activeSelf());
   PressButton(0, Action::MenuClick);
-  EXPECT_EQ(confirmations_, 0);
+  EXPECT_EQ(confirm_->clicks, 0);
   Press({-1});  // a move at the edge redraws
   EXPECT_TRUE(lobby_->isReady);
 }

@@ -60,7 +60,7 @@ class PauseTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1.0f);
-    engine::Cursor::SetVisible(true);
+    engine::Cursor::Reset();
   }
 
   static engine::InputSystem& input() { return engine::InputSystem::Get(); }
