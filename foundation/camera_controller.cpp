@@ -11,7 +11,13 @@ void CameraController::Awake() {
 
 void CameraController::Start() { ApplyAspectSize(); }
 
-void CameraController::Update() { UpdateFollow(); }
+void CameraController::Update() {
+  // A resized window or a new display mode gets the framing of its aspect before the frame is drawn.
+  if (sizeByAspect)
+    if (const engine::Camera* camera = targetCamera.Get(); camera && camera->aspect() != appliedAspect_)
+      ApplyAspectSize();
+  UpdateFollow();
+}
 
 void CameraController::ApplyAspectSize() {
   if (!sizeByAspect) return;
@@ -21,6 +27,7 @@ void CameraController::ApplyAspectSize() {
     return;
   }
   const float a = camera->aspect();
+  appliedAspect_ = a;
   float size = sizeOther;
   if (a >= 1.7f) {
     size = size16by9;

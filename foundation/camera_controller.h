@@ -5,7 +5,8 @@
 #include "platform/math.h"
 #include "platform/transform.h"
 
-/// Frames the stage with the game camera: an orthographic size picked from the screen's aspect at start, and
+/// Frames the stage with the game camera: an orthographic size picked from the screen's aspect at start and
+/// again on the first frame after the aspect changes (a resized window, another display mode), and
 /// an optional vertical follow of one target that leaves a dead zone around the camera. Without a live target
 /// (or with following off) the camera is held at the controller's start position.
 class CameraController : public Singleton<CameraController> {
@@ -41,4 +42,6 @@ class CameraController : public Singleton<CameraController> {
 
  private:
   engine::Handle<engine::Transform> target_;
+  /// The aspect the size was last chosen for.
+  float appliedAspect_ = 0.0f;
 };

@@ -4,6 +4,8 @@
 
 #include "foundation/tags.h"
 #include "match/layers.h"
+#include "match/look_ahead_camera.h"
+#include "match/projectile.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -65,26 +67,41 @@ void Creature::Die(engine::Rigidbody2D& body) {
   gameObject().SetLayer(Layers::kDeadCreatureLayer);
   // Up and backwards, away from where it was heading.
   body.AddForce({facingRight ? -kFlingForce : kFlingForce, kFlingForce});
-  if (engine::Random::Range(0, 100) > kDropDrawAbove && dropPrefab) {
-    engine::GameObject& drop = engine::Instantiate(dropPrefab);
-    drop.transform().SetPosition(transform().position());
+  if (engine::Random::Range(0, 100) > kDropDrawAbove) {
+    if (dropPrefab) {
+      engine::GameObject& drop = engine::Instantiate(dropPrefab);
+      drop.transform().SetPosition(transform().position());
+    }
+    if (LookAheadCamera* camera = LookAheadCamera::OnMainCamera()) {
+      camera->Freeze(kHitFreezeSeconds);
+      camera->Shake(kDropShakeMagnitude, kDropShakeSeconds);
+    }
   }
 }
 
 void Creature::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject();
   if (!other) return;
-  if (!dead && other->CompareTag(Tags::Projectile)) {
-    hitPoints -= 1;
-    SetTrigger(kHitId);
-  }
+  TakeProjectileHit(*other);
   if (other->CompareTag(Tags::TurnAround)) Flip();
 }
 
-void Creature::TakeHit(engine::Vector3 /*impactVelocity*/, int damage, bool silent, bool /*freeze*/) {
+void Creature::OnTriggerEnter2D(engine::Collider2D& other) { TakeProjectileHit(other.gameObject()); }
+
+void Creature::TakeProjectileHit(engine::GameObject& other) {
+  if (dead || !other.CompareTag(Tags::Projectile)) return;
+  // Tagged objects without a Projectile still cost a hit point.
+  if (Projectile* projectile = other.GetComponent<Projectile>()) projectile->Explode();
+  if (LookAheadCamera* camera = LookAheadCamera::OnMainCamera()) camera->Freeze(kHitFreezeSeconds);
+  hitPoints -= 1;
+  SetTrigger(kHitId);
+}
+
+void Creature::TakeHit(engine::Vector3 /*impactVelocity*/, int damage, bool silent, bool freeze) {
   if (dead) return;
   hitPoints -= damage;
   if (!silent) SetTrigger(kHitId);
+  if (LookAheadCamera* camera = freeze ? LookAheadCamera::OnMainCamera() : nullptr) camera->Freeze(kHitFreezeSeconds);
 }
 
 void Creature::SetTrigger(int triggerId) {

@@ -24,6 +24,10 @@ class Creature : public Hittable {
   /// A death draws 0..99; a draw above this leaves the drop.
   static constexpr int kDropDrawAbove = 67;
   static constexpr float kFlingForce = 1000.0f;
+  /// The hit stop of a hit, and of a death that leaves the drop; that death also shakes the camera.
+  static constexpr float kHitFreezeSeconds = 0.01f;
+  static constexpr float kDropShakeMagnitude = 0.2f;
+  static constexpr float kDropShakeSeconds = 0.3f;
 
   engine::Handle<engine::Animator> animator;
   bool dead = false;
@@ -38,14 +42,19 @@ class Creature : public Hittable {
 
   void Start() override;
   void FixedUpdate() override;
+  /// Projectile hits, and the turn at walls tagged `Tags::TurnAround`.
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  /// Projectiles that fly as triggers hit through here.
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
 
   void Flip();
-  /// Hits from thrown items and blasts: `damage` hit points off (the death follows in the next physics step).
+  /// Hits from thrown items and blasts: `damage` hit points off (the death follows in the next physics step),
+  /// with the hit trigger unless silent.
   void TakeHit(engine::Vector3 impactVelocity, int damage, bool silent, bool freeze) override;
 
  private:
   void Die(engine::Rigidbody2D& body);
+  void TakeProjectileHit(engine::GameObject& other);
   void SetTrigger(int triggerId);
   bool warnedNoBody_ = false;
 };

@@ -29,10 +29,18 @@ void SuspendOn(std::coroutine_handle<Coroutine::promise_type> h, WaitKind kind, 
   run->leaf = h;
   run->wait = kind;
   run->predicate = std::move(predicate);
+  // A scaled wait begun in a fixed step runs on the fixed clock, which differs from the frame clock by
+  // what the accumulator holds; either way it is checked against the clock it began on.
   switch (kind) {
-    case WaitKind::ScaledSeconds: run->until = Time::time() + seconds; break;
-    case WaitKind::RealSeconds: run->until = Time::unscaledTime() + seconds; break;
-    default: run->until = 0.0f; break;
+    case WaitKind::ScaledSeconds:
+      run->clock = Time::inFixedTimeStep() ? WaitClock::Fixed : WaitClock::Frame;
+      run->until = (Time::inFixedTimeStep() ? Time::fixedTimeAsDouble() : Time::timeAsDouble()) + seconds;
+      break;
+    case WaitKind::RealSeconds:
+      run->clock = WaitClock::Unscaled;
+      run->until = Time::unscaledTimeAsDouble() + seconds;
+      break;
+    default: run->until = 0.0; break;
   }
   // A wait that begins before this frame's updates (in Start or a fixed step) may end in this frame's
   // coroutine phase; one that begins in Update or later waits for the next frame.

@@ -12,6 +12,8 @@ class Component;
 
 /// What a suspended coroutine waits for. Each wait names its clock.
 enum class WaitKind { None, NextFrame, FixedStep, EndOfFrame, ScaledSeconds, RealSeconds, Until };
+/// The clock a timed wait began on, and is measured against.
+enum class WaitClock { Frame, Fixed, Unscaled };
 
 namespace detail {
 
@@ -20,7 +22,8 @@ struct CoroutineRun {
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost frame, the one that is suspended on `wait`
   WaitKind wait = WaitKind::None;
-  float until = 0.0f;
+  WaitClock clock = WaitClock::Frame;
+  double until = 0.0;
   long readyFrame = 0;
   std::function<bool()> predicate;
   bool done = false;

@@ -385,9 +385,9 @@ float InputSystem::EaseLegacyAxis(int index, float raw) {
   if (index < 0 || index >= static_cast<int>(legacyAxes_.size())) return 0.0f;
   constexpr float kUnitsPerSecond = 3.0f;
   EasedAxis& axis = legacyAxes_[static_cast<std::size_t>(index)];
-  const float now = Time::unscaledTime();
+  const double now = Time::unscaledTimeAsDouble();
   // Frames without a read still count, as if the axis had been read every frame.
-  const float elapsed = axis.lastTime < 0.0f ? Time::unscaledDeltaTime() : now - axis.lastTime;
+  const float elapsed = axis.lastTime < 0.0 ? Time::unscaledDeltaTime() : static_cast<float>(now - axis.lastTime);
   axis.lastTime = now;
   if (raw != 0.0f && axis.value != 0.0f && (raw > 0.0f) != (axis.value > 0.0f)) axis.value = 0.0f;
   const float step = kUnitsPerSecond * std::max(elapsed, 0.0f);

@@ -157,7 +157,7 @@ class InputSystem : public RuntimeSystem {
 
   struct EasedAxis {
     float value = 0.0f;
-    float lastTime = -1.0f;
+    double lastTime = -1.0;
   };
   std::array<EasedAxis, 2> legacyAxes_{};
   Connection windowEvents_;

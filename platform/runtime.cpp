@@ -109,7 +109,8 @@ void Runtime::Step(float unscaledDelta) {
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = unscaledDelta;
   Time::unscaledTime_ += unscaledDelta;
-  const float scaled = std::min(unscaledDelta, Time::maximumDeltaTime_) * Time::timeScale_;
+  // The cap is on game time: at any time scale a long frame runs at most a third of a second of fixed steps.
+  const float scaled = std::min(unscaledDelta * Time::timeScale_, Time::maximumDeltaTime_);
   Time::deltaTime_ = scaled;
   Time::time_ += scaled;
 
@@ -161,6 +162,17 @@ void Runtime::RunFor(float seconds, float frameDelta) {
   for (long i = 0; i < frames && !quitRequested_; ++i) Step(frameDelta);
 }
 
+bool Runtime::StartClocksAt(double seconds) {
+  if (Time::frameCount_ != 0 || !(seconds >= 0.0)) {
+    Log::Error("The clocks can only be set before the first frame, to a time of zero or more");
+    return false;
+  }
+  Time::time_ = seconds;
+  Time::fixedTime_ = seconds;
+  Time::unscaledTime_ = seconds;
+  return true;
+}
+
 void Runtime::RunFrames(int frames, float frameDelta) {
   for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameDelta);
 }
@@ -192,6 +204,17 @@ void Runtime::StopCoroutinesOf(const Component& owner) {
     if (run->owner == &owner) run->stopped = true;
 }
 
+namespace {
+double ClockNow(WaitClock clock) {
+  switch (clock) {
+    case WaitClock::Fixed: return Time::fixedTimeAsDouble();
+    case WaitClock::Unscaled: return Time::unscaledTimeAsDouble();
+    case WaitClock::Frame: break;
+  }
+  return Time::timeAsDouble();
+}
+}  // namespace
+
 void Runtime::ResumeCoroutines(WaitKind phaseKind) {
   const std::size_t count = coroutines_.size();
   for (std::size_t i = 0; i < count && i < coroutines_.size(); ++i) {
@@ -210,12 +233,9 @@ void Runtime::ResumeCoroutines(WaitKind phaseKind) {
         ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame;
         break;
       case WaitKind::ScaledSeconds:
-        ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame &&
-                Time::time() >= run->until;
-        break;
       case WaitKind::RealSeconds:
         ready = phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame &&
-                Time::unscaledTime() >= run->until;
+                ClockNow(run->clock) >= run->until;
         break;
       case WaitKind::Until:
         if (phaseKind == WaitKind::NextFrame && Time::frameCount() >= run->readyFrame) {

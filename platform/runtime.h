@@ -85,6 +85,10 @@ class Runtime {
   void RunFor(float seconds, float frameDelta = 1.0f / 60.0f);
   void RunFrames(int frames, float frameDelta = 1.0f / 60.0f);
 
+  /// Sets the scaled, fixed and unscaled clocks to `seconds` before the first frame, so that a run can be
+  /// checked hours into play without playing the hours. Refused (logged) once a frame has run.
+  bool StartClocksAt(double seconds);
+
   FramePhase CurrentPhase() const { return phase_; }
 
   void AddSystem(std::unique_ptr<RuntimeSystem> system);

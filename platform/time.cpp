@@ -20,9 +20,9 @@ void Time::Reset() {
   deltaTime_ = 0.0f;
   unscaledDeltaTime_ = 0.0f;
   fixedDeltaTime_ = 0.02f;
-  time_ = 0.0f;
-  fixedTime_ = 0.0f;
-  unscaledTime_ = 0.0f;
+  time_ = 0.0;
+  fixedTime_ = 0.0;
+  unscaledTime_ = 0.0;
   frameCount_ = 0;
   inFixedStep_ = false;
 }

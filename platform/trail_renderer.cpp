@@ -18,7 +18,7 @@ Color Mix(Color a, Color b, float t) {
 void TrailRenderer::OnEnable() { points_.clear(); }
 
 void TrailRenderer::LateUpdate() {
-  const float now = Time::time();
+  const double now = Time::timeAsDouble();
   const float life = time > 0.0f ? time : 0.0f;
   points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > life; }),
                 points_.end());
@@ -33,12 +33,12 @@ void TrailRenderer::Draw(const RenderContext& context) {
   // The head follows the object between laid points so that the ribbon never lags behind it.
   std::vector<Point> line = points_;
   const Vector2 head = transform().position();
-  if (emitting && Vector2::Distance(line.back().position, head) > 1e-5f) line.push_back({head, Time::time()});
+  if (emitting && Vector2::Distance(line.back().position, head) > 1e-5f) line.push_back({head, Time::timeAsDouble()});
   if (line.size() < 2) return;
-  const float now = Time::time();
+  const double now = Time::timeAsDouble();
   std::vector<Vector2> tris;
   std::vector<Color> colors;
-  auto ageOf = [&](const Point& p) { return std::clamp((now - p.born) / time, 0.0f, 1.0f); };
+  auto ageOf = [&](const Point& p) { return std::clamp(static_cast<float>(now - p.born) / time, 0.0f, 1.0f); };
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
     const Vector2 a = line[i].position;
     const Vector2 b = line[i + 1].position;

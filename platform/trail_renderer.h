@@ -28,7 +28,7 @@ class TrailRenderer : public Renderer {
  private:
   struct Point {
     Vector2 position;
-    float born = 0.0f;
+    double born = 0.0;
   };
   std::vector<Point> points_;
 };

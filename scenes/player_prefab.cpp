@@ -25,6 +25,7 @@
 #include "scenes/item_prefab.h"
 #include "scenes/match_art.h"
 #include "scenes/out_of_bounds.h"
+#include "scenes/procedural_clips.h"
 
 namespace scenes {
 
@@ -84,35 +85,8 @@ constexpr float kUnit = 1.0f / kScale;
 constexpr float kBodyWidth = 0.8f;
 constexpr float kBodyHeight = 1.2f;
 
-std::shared_ptr<const engine::AnimationClip> Clip(const char* name, float length,
-                                                  std::vector<engine::PropertyCurve> curves) {
-  auto clip = std::make_shared<engine::AnimationClip>();
-  clip->name = name;
-  clip->length = length;
-  clip->curves = std::move(curves);
-  return clip;
-}
-
-/// A short tone with a falling pitch and a quick decay; `noise` mixes in a rough edge for thuds and steps.
-std::shared_ptr<const engine::AudioClip> Tone(const char* name, float startHz, float endHz, float seconds, float noise,
-                                              float peak, bool loop = false) {
-  constexpr int kRate = 48000;
-  const int frames = static_cast<int>(seconds * static_cast<float>(kRate));
-  std::vector<float> samples(static_cast<std::size_t>(frames));
-  float phase = 0.0f;
-  std::uint32_t seed = 0x9E3779B9u;
-  for (int i = 0; i < frames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(frames);
-    const float hz = startHz + (endHz - startHz) * t;
-    phase += hz / static_cast<float>(kRate);
-    seed = seed * 1664525u + 1013904223u;
-    const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-    const float envelope = loop ? 1.0f : (1.0f - t) * (1.0f - t);
-    const float tone = std::sin(phase * 6.2831853f);
-    samples[static_cast<std::size_t>(i)] = peak * envelope * ((1.0f - noise) * tone + noise * white);
-  }
-  return engine::AudioClip::Create(name, kRate, 1, std::move(samples));
-}
+using procedural_clips::Clip;
+using procedural_clips::Tone;
 
 struct CharacterSounds {
   std::shared_ptr<const engine::AudioClip> jump = Tone("player-jump", 300.0f, 620.0f, 0.12f, 0.0f, 0.18f);

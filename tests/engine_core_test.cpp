@@ -423,6 +423,8 @@ TEST_F(EngineCore, FixedStepsPerFrameFollowTheScaledCappedAccumulator) {
       {"half speed", 0.5f, {kStep, kStep, kStep}, {0, 1, 0}},
       {"double speed", 2.0f, {kStep}, {2}},
       {"a long frame is capped at a third of a second", 1.0f, {1.0f}, {5}},
+      {"the cap holds for scaled time, also at four times the speed", 4.0f, {1.0f}, {5}},
+      {"a short frame at a hundred times the speed", 100.0f, {kStep}, {5}},
       {"time scale zero", 0.0f, {kStep, kStep, 1.0f}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -469,6 +471,71 @@ TEST_F(EngineCore, ClockReportsScaledCappedAndUnscaledTime) {
 
   Time::SetFixedDeltaTime(0.0f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0001f) << "a zero step could never drain the accumulator";
+}
+
+Coroutine WaitThenMark(bool realTime, float seconds, long* frame) {
+  if (realTime) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+  } else {
+    co_await engine::WaitForSeconds{seconds};
+  }
+  *frame = Time::frameCount();
+}
+
+// Hours into a run the clocks are large numbers; a wait must still last as many frames as at the start, and
+// it is measured on the clock it began on (a wait begun in a fixed step on the fixed clock).
+TEST(EngineClocks, WaitsHoursIntoARunLastAsLongAsAtItsStart) {
+  struct Case {
+    const char* name;
+    float timeScale;
+    bool fromFixedStep;
+    bool realTime;
+  };
+  const std::vector<Case> cases{
+      {"scaled seconds begun in Update", 1.0f, false, false},
+      {"scaled seconds begun in a fixed step", 1.0f, true, false},
+      {"scaled seconds begun in a fixed step at half speed", 0.5f, true, false},
+      {"real-time seconds", 1.0f, false, true},
+      {"real-time seconds at time scale 0", 0.0f, false, true},
+  };
+  constexpr float kFrame = 1.0f / 60.0f;  // the game's frame and fixed step, neither of them dyadic
+  constexpr float kWait = 0.2f;
+  struct Outcome {
+    long frames = -1;
+    double unscaledAdvance = 0.0;
+  };
+  auto run = [&](const Case& c, double startAt) {
+    engine::Runtime rt;
+    EXPECT_TRUE(rt.StartClocksAt(startAt));
+    Time::SetTimeScale(c.timeScale);
+    Probe& probe = rt.scene().CreateGameObject("waiter").AddComponent<Probe>();
+    long begun = -1;
+    long resumed = -1;
+    const Probe::Hook begin = [&](Probe& self) {
+      if (begun >= 0) return;
+      begun = Time::frameCount();
+      self.StartCoroutine(WaitThenMark(c.realTime, kWait, &resumed));
+    };
+    (c.fromFixedStep ? probe.onFixedUpdate : probe.onUpdate) = begin;
+    for (int i = 0; i < 120; ++i) rt.Step(kFrame);
+    Outcome outcome;
+    if (resumed >= 0) outcome.frames = resumed - begun;
+    outcome.unscaledAdvance = static_cast<double>(Time::unscaledTime()) - startAt;
+    return outcome;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome atStart = run(c, 0.0);
+    const long expected = static_cast<long>(kWait / (kFrame * (c.realTime ? 1.0f : c.timeScale)));
+    EXPECT_GE(atStart.frames, expected);
+    EXPECT_LE(atStart.frames, expected + 2);
+    for (const double hours : {6.0, 200.0}) {
+      SCOPED_TRACE(std::to_string(hours) + " hours in");
+      const Outcome later = run(c, hours * 3600.0);
+      EXPECT_EQ(later.frames, atStart.frames);
+      EXPECT_NEAR(later.unscaledAdvance, 120 * kFrame, 0.07) << "the real-time clock keeps going";
+    }
+  }
 }
 
 // ---- Coroutines -----------------------------------------------------------------------------------------

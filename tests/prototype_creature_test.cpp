@@ -16,17 +16,22 @@
 #include "match/child_swap_toggle.h"
 #include "match/creature.h"
 #include "match/layers.h"
+#include "match/look_ahead_camera.h"
+#include "match/projectile.h"
 #include "match/transform_follower.h"
 #include "platform/animator.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
+#include "platform/camera.h"
 #include "platform/collider_2d.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
+#include "platform/time.h"
 #include "platform/transform.h"
+#include "scenes/weapon_prefabs.h"
 
 namespace {
 
@@ -94,17 +99,40 @@ class CreatureTest : public ::testing::Test {
     return creature;
   }
 
-  /// A small body tagged as a projectile, thrown at the creature from its left, `up` above its centre.
+  /// The stage's look-ahead camera as the main camera, for the hit stops and the shake.
+  LookAheadCamera& MainCamera() {
+    rt_->scene().CreateGameObject(Tags::Player);  // what the camera looks for; it stays put here
+    GameObject& o = rt_->scene().CreateGameObject("Main Camera");
+    o.AddComponent<engine::Camera>();
+    return o.AddComponent<LookAheadCamera>();
+  }
+
+  /// A shot of the prototype weapons flying right at the creature from `fromLeft` to its left and `up` above
+  /// its centre.
   void Shoot(const Creature& target, float fromLeft, float up = 0.0f) {
-    GameObject& shot = rt_->scene().CreateGameObject("Shot");
+    const Vector3 at = target.transform().position();
+    GameObject& shot = rt_->scene().Instantiate(weapon_prefabs::ProjectilePrefab(engine::Color::White(), 0.3f, 0.0f),
+                                                {at.x - fromLeft, at.y + up, 0.0f});
+    shot.SetTag(Tags::Projectile);
+  }
+
+  /// A plain body tagged as a projectile, without the Projectile component, thrown the same way.
+  void Throw(const Creature& target, float fromLeft) {
+    GameObject& shot = rt_->scene().CreateGameObject("Pebble");
     shot.SetTag(Tags::Projectile);
     const Vector3 at = target.transform().position();
-    shot.transform().SetPosition({at.x - fromLeft, at.y + up, 0.0f});
+    shot.transform().SetPosition({at.x - fromLeft, at.y, 0.0f});
     shot.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
     auto& body = shot.AddComponent<Rigidbody2D>();
     body.SetGravityScale(0.0f);
     body.SetMass(0.01f);
     body.SetVelocity({20.0f, 0.0f});
+  }
+
+  int LiveProjectiles() const {
+    int n = 0;
+    for (const auto& o : rt_->scene().objects()) n += o->GetComponent<Projectile>() && !o->IsDestroyPending() ? 1 : 0;
+    return n;
   }
 
   int Drops() const {
@@ -158,6 +186,24 @@ TEST_F(CreatureTest, StartsLeftAndTurnsAtTurnAroundWallsAtOnceAndAtOtherWallsWhe
   }
 }
 
+TEST_F(CreatureTest, AProjectileHitCostsAHitPointEndsTheShotAndStopsTimeBriefly) {
+  LookAheadCamera& camera = MainCamera();
+  Creature& creature = Spawn({0.0f, 0.45f});
+  rt_->RunFor(0.3f, kStep);
+  Shoot(creature, 1.5f);
+  ASSERT_EQ(LiveProjectiles(), 1);
+  for (int frame = 0; frame < 20 && creature.hitPoints == 3; ++frame) rt_->Step(kStep);
+  EXPECT_EQ(creature.hitPoints, 2);
+  EXPECT_TRUE(TriggerSet(creature, Creature::kHitTrigger));
+  EXPECT_TRUE(camera.HitStopActive()) << "a hit stop of 0.01 s";
+  EXPECT_FLOAT_EQ(camera.freezeDuration, Creature::kHitFreezeSeconds);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(LiveProjectiles(), 0) << "the shot ended on the creature";
+  rt_->RunFrames(3, kStep);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(creature.dead);
+}
+
 TEST_F(CreatureTest, DiesInTheStepAfterItsLastHitPointWithOrWithoutADrop) {
   struct Row {
     const char* name;
@@ -174,11 +220,20 @@ TEST_F(CreatureTest, DiesInTheStepAfterItsLastHitPointWithOrWithoutADrop) {
          Shoot(c, 1.0f, 0.2f);
        },
        2},
+      {"three tagged pebbles, no drop", false,
+       [this](Creature& c) {
+         for (int i = 0; i < 3; ++i) {
+           if (i > 0) rt_->RunFrames(10, kStep);
+           Throw(c, 1.0f);
+         }
+       },
+       1},
       {"hit for three, no drop", false, [](Creature& c) { c.TakeHit({}, 3, false, false); }, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Build();
+    LookAheadCamera& camera = MainCamera();
     Creature& creature = Spawn({0.0f, 0.45f});
     rt_->RunFor(0.3f, kStep);
     ASSERT_FALSE(creature.facingRight);
@@ -201,18 +256,21 @@ TEST_F(CreatureTest, DiesInTheStepAfterItsLastHitPointWithOrWithoutADrop) {
     ASSERT_TRUE(sawDead) << creature.hitPoints << " hit points left";
     EXPECT_EQ(mostInOneStep, row.mostInOneStep);
     EXPECT_EQ(creature.hitPoints, 0) << "every hit counted, none after the death";
-    EXPECT_TRUE(TriggerSet(creature, Creature::kHitTrigger));
     EXPECT_TRUE(TriggerSet(creature, Creature::kDeathTrigger));
     EXPECT_TRUE(creature.deathSound->isPlaying());
     EXPECT_EQ(creature.gameObject().layer(), Layers::kDeadCreatureLayer);
+    EXPECT_EQ(Drops(), row.drop ? 1 : 0);
+    // The drop also stops time and shakes the camera; a death without it does neither.
+    EXPECT_EQ(camera.shakeMagnitude, row.drop ? Creature::kDropShakeMagnitude : 0.0f);
+    EXPECT_EQ(engine::Time::timeScale(), row.drop ? 0.0f : 1.0f);
+    rt_->RunFrames(2, kStep);  // the hit stop ends
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     const Vector2 fling = BodyOf(creature).velocity();
     EXPECT_GT(fling.y, 5.0f) << "flung up";
     EXPECT_GT(fling.x, 5.0f) << "and backwards: it was heading left";
-    EXPECT_EQ(Drops(), row.drop ? 1 : 0);
 
     // Dead, it no longer drives (in the air its sideways speed stays as the fling left it), dies again or
     // takes hits, and it stays in the scene.
-    rt_->RunFrames(1, kStep);
     const float flungX = BodyOf(creature).velocity().x;
     creature.TakeHit({}, 1, false, false);
     rt_->RunFrames(5, kStep);

@@ -1,3 +1,4 @@
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -243,89 +244,41 @@ TEST(RenderFontTest, AMissingFontIsOneErrorAtStartAndTextIsSkippedAfterwards) {
   EXPECT_TRUE(render.HasFrame());
 }
 
-// Reads back what WritePng wrote: the chunk layout, every CRC, the stored deflate blocks and the Adler sum.
-TEST(PngTest, WritesAValidUncompressedPng) {
-  const int w = 300;  // rows of 1201 bytes: the image data spans more than one stored block
+// Reads back what WritePng wrote with the image library's own decoder: every pixel survives, and a picture
+// like the game's (flat colours, shapes) is stored compressed rather than byte for byte.
+TEST(PngTest, WritesACompressedPngThatDecodesToTheSamePixels) {
+  const int w = 300;
   const int h = 70;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      const bool box = x > 40 && x < 120 && y > 10 && y < 50;
+      p[0] = box ? 240 : static_cast<std::uint8_t>(x / 3);
+      p[1] = box ? 120 : 30;
+      p[2] = static_cast<std::uint8_t>(y * 3);
+      p[3] = 255;
+    }
+  }
   const auto path = (std::filesystem::temp_directory_path() / "goalbound_png_test.png").string();
   ASSERT_TRUE(engine::WritePng(path, w, h, rgba));
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto size = std::filesystem::file_size(path);
+  EXPECT_LT(size, rgba.size() / 10) << "compressed";
+
+  SDL_Surface* loaded = IMG_Load(path.c_str());
   std::remove(path.c_str());
-
-  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  ASSERT_GT(png.size(), 8u);
-  ASSERT_EQ(std::memcmp(png.data(), signature, 8), 0);
-  auto u32 = [&](std::size_t at) {
-    return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) | (std::uint32_t{png[at + 2]} << 8) |
-           png[at + 3];
-  };
-  auto crc = [](const std::uint8_t* data, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-      c ^= data[i];
-      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return ~c;
-  };
-  std::vector<std::string> chunks;
-  std::vector<std::uint8_t> idat;
-  std::size_t at = 8;
-  while (at + 12 <= png.size()) {
-    const std::uint32_t len = u32(at);
-    ASSERT_LE(at + 12 + len, png.size());
-    const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
-    EXPECT_EQ(crc(&png[at + 4], len + 4), u32(at + 8 + len)) << type;
-    if (type == "IHDR") {
-      EXPECT_EQ(u32(at + 8), static_cast<std::uint32_t>(w));
-      EXPECT_EQ(u32(at + 12), static_cast<std::uint32_t>(h));
-      EXPECT_EQ(png[at + 16], 8);  // bit depth
-      EXPECT_EQ(png[at + 17], 6);  // RGBA
-    }
-    if (type == "IDAT")
-      idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
-    chunks.push_back(type);
-    at += 12 + len;
-  }
-  EXPECT_EQ(chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  ASSERT_GE(idat.size(), 6u);
-  EXPECT_EQ(((idat[0] << 8) | idat[1]) % 31, 0);
-
-  std::vector<std::uint8_t> raw;
-  std::size_t p = 2;
-  bool last = false;
-  int blocks = 0;
-  while (!last) {
-    ASSERT_LE(p + 5, idat.size());
-    last = (idat[p] & 1) != 0;
-    ASSERT_EQ(idat[p] >> 1, 0) << "stored blocks only";
-    const unsigned len = idat[p + 1] | (idat[p + 2] << 8);
-    const unsigned nlen = idat[p + 3] | (idat[p + 4] << 8);
-    ASSERT_EQ(len ^ 0xFFFFu, nlen);
-    ASSERT_LE(p + 5 + len, idat.size());
-    raw.insert(raw.end(), idat.begin() + static_cast<long>(p + 5), idat.begin() + static_cast<long>(p + 5 + len));
-    p += 5 + len;
-    ++blocks;
-  }
-  EXPECT_GT(blocks, 1);
-  ASSERT_EQ(p + 4, idat.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  EXPECT_EQ((b << 16) | a, (std::uint32_t{idat[p]} << 24) | (std::uint32_t{idat[p + 1]} << 16) |
-                               (std::uint32_t{idat[p + 2]} << 8) | idat[p + 3]);
-
-  ASSERT_EQ(raw.size(), static_cast<std::size_t>(h) * (w * 4 + 1));
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(converted, nullptr);
+  ASSERT_EQ(converted->w, w);
+  ASSERT_EQ(converted->h, h);
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* row = &raw[static_cast<std::size_t>(y) * (w * 4 + 1)];
-    ASSERT_EQ(row[0], 0) << "filter type of row " << y;
-    ASSERT_EQ(std::memcmp(row + 1, &rgba[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4), 0)
+    const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch;
+    ASSERT_EQ(std::memcmp(row, &rgba[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4), 0)
         << "row " << y;
   }
+  SDL_FreeSurface(converted);
 }
 
 TEST(PngTest, RefusesBadSizesAndUnwritablePaths) {

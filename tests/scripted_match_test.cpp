@@ -17,6 +17,7 @@
 #include "match/round_state.h"
 #include "platform/event.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 #include "scenes/scripted_players.h"
@@ -224,6 +225,46 @@ TEST_F(ScriptedMatchTest, WholeMatchIsPlayedToMatchOver) {
     if (kick.flight != MatchWatch::Flight::Unknown) ++flightsRead;
   }
   EXPECT_GT(flightsRead, 0);
+}
+
+// The same match begun hours into a run: the clocks start at six hours instead of zero. Every wait of the
+// match (the pause before each countdown, the staggered spawns, the hit pauses) must last as long as in a run
+// that starts at zero, so the rounds change state on the same frames and the same goals are scored.
+struct RoundTimeline {
+  std::vector<std::pair<long, int>> states;  // (frame, state)
+  std::vector<std::pair<long, int>> points;  // (frame, team)
+  bool overlappingTransitions = false;
+};
+
+RoundTimeline PlayWholeMatchFrom(double startAt) {
+  engine::LogCapture log;
+  engine::Random::InitState(20270101u);
+  engine::Runtime rt;
+  EXPECT_TRUE(rt.StartClocksAt(startAt));
+  RoundTimeline timeline;
+  engine::Connection states = RoundManager::StateChanged.Subscribe(
+      [&](int state) { timeline.states.emplace_back(engine::Time::frameCount(), state); });
+  engine::Connection points = RoundManager::ScoreChanged.Subscribe(
+      [&](int team, int, int, bool, bool) { timeline.points.emplace_back(engine::Time::frameCount(), team); });
+  if (!scenes::LoadScriptedMatch(rt)) return timeline;
+  const long frameLimit = static_cast<long>(kMatchTimeLimit / engine::Time::fixedDeltaTime());
+  while (engine::Time::frameCount() < frameLimit &&
+         !(RoundManager::Instance() && RoundManager::Instance()->State() == kMatchOver)) {
+    rt.Step(engine::Time::fixedDeltaTime());
+  }
+  rt.RunFor(2.0f, engine::Time::fixedDeltaTime());  // the result screen comes up
+  timeline.overlappingTransitions = log.Contains("requested while another is running");
+  return timeline;
+}
+
+TEST(ScriptedMatchHoursIntoARun, PlaysTheSameRoundsOnTheSameFramesAsAtTheStart) {
+  const RoundTimeline atStart = PlayWholeMatchFrom(0.0);
+  ASSERT_FALSE(atStart.states.empty());
+  ASSERT_EQ(atStart.states.back().second, kMatchOver) << "the match at the start of a run did not end";
+  const RoundTimeline later = PlayWholeMatchFrom(6.0 * 3600.0);
+  EXPECT_EQ(later.states, atStart.states);
+  EXPECT_EQ(later.points, atStart.points);
+  EXPECT_EQ(later.overlappingTransitions, atStart.overlappingTransitions);
 }
 
 }  // namespace

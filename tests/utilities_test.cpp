@@ -303,6 +303,24 @@ TEST(CameraFramingTest, SizeFollowsTheAspectBands) {
   }
 }
 
+TEST_F(CameraControllerTest, AChangedAspectGetsItsSizeOnTheNextFrame) {
+  Build(1920, 1080);
+  rt_.Step(1.0f / 60.0f);
+  ASSERT_FLOAT_EQ(camera_->orthographicSize, 9.0f);
+  struct Case {
+    int width, height;
+    float size;
+  };
+  for (const Case& c : {Case{1024, 768, 12.0f}, Case{1280, 800, 10.0f}, Case{1280, 720, 9.0f}, Case{1650, 1000, 11.0f}}) {
+    engine::RenderSystem::Get().SetResolution(c.width, c.height);
+    engine::LogCapture log;
+    rt_.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(camera_->orthographicSize, c.size) << c.width << "x" << c.height;
+    rt_.Step(1.0f / 60.0f);
+    EXPECT_EQ(log.Count("Camera framing"), 1) << "once per change, not every frame";
+  }
+}
+
 TEST_F(CameraControllerTest, SizeIsLeftAloneWhenNotSizingByAspect) {
   Build(1920, 1080);
   controller_->sizeByAspect = false;
