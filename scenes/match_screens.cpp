@@ -66,10 +66,11 @@ GameUI& AddMatchScreens(engine::Scene& scene) {
   AddLeaveEntries(pause);
   ui.pausePanel = pause.root;
 
-  MenuPage result = AddMatchPage(canvasObject, "Match over");
+  // The result's title stands in the heading's place.
+  MenuPage result = AddMatchPage(canvasObject, "");
   engine::GameObject& titleObject = result.root->CreateChild("Result");
   auto& rect = titleObject.AddComponent<engine::RectTransform>();
-  rect.anchoredPosition = {0.0f, 300.0f};
+  rect.anchoredPosition = {0.0f, 340.0f};
   rect.sizeDelta = {1600.0f, 140.0f};
   auto& title = titleObject.AddComponent<engine::UIText>();
   title.fontSize = 88.0f;

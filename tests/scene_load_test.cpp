@@ -5,15 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "frontend/scene_load_button.h"
 #include "frontend/scene_load_routine.h"
 #include "frontend/version_label.h"
+#include "match/hud/game_ui.h"
 #include "match/hud/menu_state_animator.h"
 #include "match/match_analytics.h"
 #include "match/match_settings_holder.h"
+#include "match/round_manager.h"
+#include "match/round_state.h"
+#include "platform/input_system.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 #include "recording_analytics_sink.h"
+#include "scenes/scene_catalog.h"
+#include "test_data_folder.h"
 
 namespace {
 
@@ -102,6 +109,48 @@ TEST_F(SceneLoadTest, AnUnknownSceneIsLoggedAndThePictureUncoveredAgain) {
   EXPECT_EQ(rt_.scene().name(), "From");
   EXPECT_EQ(log.Count("'Nowhere'"), 1);
   EXPECT_EQ(MenuStateAnimator::Instance()->State(), 0);
+}
+
+TEST(RestartButtonTest, RestartingAPausedMatchReloadsItWithFreshScoresAndTheSameSettings) {
+  TestDataFolder data("restart");
+  engine::Log::SetQuiet(true);
+  engine::Runtime rt;
+  scenes::RegisterGameScenes(rt.scenes());
+  ASSERT_TRUE(rt.LoadSceneNow(scenes::kMenuScene));  // its settings holder lives on into the match
+  rt.Step(kFrame);
+  MatchSettings* settings = MatchSettingsHolder::Current();
+  ASSERT_NE(settings, nullptr);
+  settings->roundsToWin = 3;
+  settings->roundTime = 60;
+  ASSERT_TRUE(rt.LoadSceneNow(scenes::kMatchScene));
+  RoundManager* round = RoundManager::Instance();
+  for (int i = 0; i < 600 && round->State() != static_cast<int>(RoundState::Playing); ++i) rt.Step(kFrame);
+  ASSERT_TRUE(round->AddScore(2, 1, false));
+  for (int i = 0; i < 600 && round->State() != static_cast<int>(RoundState::Playing); ++i) rt.Step(kFrame);
+  ASSERT_EQ(round->Score(2), 1);
+  GameUI::Instance()->TogglePause(engine::InputSystem::Get().GetPlayer(0));
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  rt.Step(kFrame);  // the pause page opens and its entries pick their target
+
+  RestartButton* restart = nullptr;
+  for (RestartButton* button : rt.scene().FindObjectsOfType<RestartButton>())
+    if (button->isActiveAndEnabled()) restart = button;
+  ASSERT_NE(restart, nullptr) << "the pause page offers a restart";
+  EXPECT_EQ(restart->sceneName, scenes::kMatchScene);
+  restart->OnClick();
+  rt.RunFor(1.2f, kFrame);
+
+  RoundManager* fresh = RoundManager::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, round);
+  EXPECT_EQ(rt.scene().name(), scenes::kMatchScene);
+  EXPECT_EQ(fresh->Score(2), 0);
+  EXPECT_FALSE(fresh->Paused());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(MatchSettingsHolder::Current(), settings) << "the same settings object";
+  EXPECT_EQ(fresh->RoundsToWin(), 3);
+  EXPECT_EQ(fresh->RoundTime(), 60);
+  engine::Log::SetQuiet(false);
 }
 
 }  // namespace
