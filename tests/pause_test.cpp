@@ -358,6 +358,9 @@ TEST_F(PauseTest, ResultNamesTheWinnerInItsColourAndSendsTheResultEvent) {
   EXPECT_EQ(std::get<int>(*sent[0]->Find("roundsToWin")), 3);
   EXPECT_EQ(std::get<std::string>(*sent[0]->Find("version")), "v9.9");
   VersionLabel::VersionText.reset();
+
+  EXPECT_EQ(GameUI::ResultTitle(1, {1.0f, 0.5f, 0.0f, 1.0f}), "<color=#FF8000>Team 1</color> wins!");
+  EXPECT_EQ(GameUI::ResultTitle(0, {}), GameUI::kNoWinnerTitle) << "no raw tags for a match without a winner";
 }
 
 TEST_F(PauseTest, LeavingAPausedMatchRestoresTheTimeScale) {

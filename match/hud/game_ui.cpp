@@ -130,8 +130,9 @@ std::string GameUI::TeamLabel(int team) {
 
 std::string GameUI::ResultTitle(int team, engine::Color color) {
   const std::string label = TeamLabel(team);
-  const std::string colorText = label.empty() ? std::string() : kColorPrefix + HtmlColorRGB(color);
-  return std::string(kColorTagOpen) + colorText + kColorTagClose + label + kResultSuffix;
+  // An empty colour tag would be drawn as it stands: a match without a winner says so plainly.
+  if (label.empty()) return kNoWinnerTitle;
+  return std::string(kColorTagOpen) + kColorPrefix + HtmlColorRGB(color) + kColorTagClose + label + kResultSuffix;
 }
 
 void GameUI::ShowResult(int winningTeam) {

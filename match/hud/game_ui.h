@@ -25,6 +25,7 @@ class GameUI : public Singleton<GameUI> {
   static constexpr const char* kColorPrefix = "#";
   /// Ends the colour tag, so that only the label is drawn in the team's colour.
   static constexpr const char* kResultSuffix = "</color> wins!";
+  static constexpr const char* kNoWinnerTitle = "No winner";
   /// How far the mouse must move (on either axis, in pixels) to show the cursor again.
   static constexpr float kMouseMoveThreshold = 0.05f;
 
