@@ -62,6 +62,7 @@ void PlayerController::Awake() {
   } else {
     engine::Log::Error("Player character '" + gameObject().name() + "' has no RaycastMotor2D; it cannot move");
   }
+  baseGravity_ = gravity;
   ResetState();
   forcedJump = boostedJump = false;
   immunityTimer.Finish();
@@ -102,6 +103,7 @@ engine::InputPlayer* PlayerController::Input() const {
 bool PlayerController::IsGrounded() const { return motor && motor->IsGrounded(); }
 
 void PlayerController::Flip() {
+  PushOffWall();
   scale.x = -scale.x;
   if (markerRenderer) {
     engine::Transform& marker = markerRenderer->transform();
@@ -112,6 +114,7 @@ void PlayerController::Flip() {
 }
 
 void PlayerController::ResetState() {
+  EndWallSlide();
   state = PlayerState::Normal;
   stateTime = 0.0f;
   SetAnimatorTrigger(kResetTrigger);
@@ -205,6 +208,8 @@ void PlayerController::Update() {
 
   if (state == PlayerState::Normal) {
     NormalStep(dt, grounded);
+  } else if (state == PlayerState::WallSlide) {
+    WallSlideStep(dt, grounded);
   } else {
     moveInput = 0.0f;
   }
@@ -337,6 +342,7 @@ void PlayerController::NormalStep(float dt, bool grounded) {
   if (!grounded) {
     coyoteTime -= dt;
   } else {
+    if (upHeld) DoorStep();
     velocity.y = 0.0f;
     coyoteTime = kCoyoteTime;
   }
@@ -351,6 +357,7 @@ void PlayerController::NormalStep(float dt, bool grounded) {
 
   JumpStep(grounded);
   KickChargerHandOver();
+  WallCheck(grounded);
 }
 
 void PlayerController::JumpStep(bool grounded) {
@@ -409,6 +416,13 @@ void PlayerController::Effects(bool grounded) {
     }
   } else {
     runDustPlaying_ = false;
+    if (state == PlayerState::WallSlide && std::abs(velocity.y) > kRunDustSpeed) {
+      wallSlideDustTimer_ -= engine::Time::deltaTime();
+      if (wallSlideDustTimer_ <= 0.0f && wallSlideEffect) {
+        wallSlideDustTimer_ = kRunDustInterval;
+        wallSlideEffect->Emit(kRunDustParticles);
+      }
+    }
   }
   if (!runDustPlaying_ || !runDust) return;
   runDustTimer_ -= engine::Time::deltaTime();

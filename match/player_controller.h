@@ -203,6 +203,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
   void ResetState();
   void SetPassive();
   void SetWallSlide();
+  /// Before a turn: a wall right in front moves the character 0.1 away from it.
+  void PushOffWall();
   void RequestJump(bool forced, bool boosted);
   /// Whether the character takes direction, jump and charge input this frame: the round allows it (always
   /// without a round manager), it is not stunned and no kick recoil or wall-jump push holds it.
@@ -237,6 +239,9 @@ class PlayerController : public Hittable, public Injection::Injectable {
   /// Holds the character still (no physics, no animation) for a hit pause of game time.
   engine::Coroutine FreezeFor(float seconds);
   void OnMotorTriggerEntered(engine::Collider2D& other);
+  /// The touch pad: a finger over item 0 (up), 1 (right), 2 (down) or 3 (left) holds that direction this frame.
+  void OnPadItemPanned(int item);
+  void OnPadItemTapped(int item);
   void OnMotorTriggerExited(engine::Collider2D& other);
 
  protected:
@@ -272,6 +277,13 @@ class PlayerController : public Hittable, public Injection::Injectable {
   void HorizontalSpeed(float dt);
   void Footstep();
   void Effects(bool grounded);
+  /// On the ground with up held: goes through the door the character stands at.
+  void DoorStep();
+  /// At the end of the normal step: starts a wall slide against a wall held toward, high enough above ground.
+  void WallCheck(bool grounded);
+  void WallSlideStep(float dt, bool grounded);
+  /// Leaving a wall slide by any way: the character's own gravity and pose come back.
+  void EndWallSlide();
   void SetAnimatorTrigger(const char* name);
   void SetAnimatorBool(const char* name, bool value);
   void SetAnimatorFloat(const char* name, float value);
@@ -281,6 +293,9 @@ class PlayerController : public Hittable, public Injection::Injectable {
   engine::Connection triggerExited_;
   bool runDustPlaying_ = false;
   float runDustTimer_ = 0.0f;
+  float wallSlideDustTimer_ = 0.0f;
   /// The vertical speed asked of the last move: the motor reports only the clipped speed of a landing.
   float requestedFallSpeed_ = 0.0f;
+  /// The gravity the prefab gave; a wall slide lowers it for its duration.
+  float baseGravity_ = -30.0f;
 };

@@ -5,6 +5,7 @@
 #include "foundation/audio_manager.h"
 #include "foundation/tags.h"
 #include "match/camera_shake.h"
+#include "match/critter.h"
 #include "match/game_events.h"
 #include "match/layers.h"
 #include "match/player_controller.h"
@@ -97,6 +98,7 @@ void PlayerController::ReceiveHit(const HitInfo& hit) { TakeHit(hit.velocity, hi
 
 void PlayerController::Stun() {
   if (state == PlayerState::Stunned) return;
+  EndWallSlide();
   state = PlayerState::Stunned;
   SetAnimatorTrigger(kStunTrigger);
   stateTime = 0.0f;
@@ -105,6 +107,7 @@ void PlayerController::Stun() {
 }
 
 void PlayerController::Die() {
+  EndWallSlide();
   state = PlayerState::Defeated;
   SetAnimatorTrigger(kDeathTrigger);
   stateTime = 0.0f;
@@ -114,6 +117,7 @@ void PlayerController::FallOut() {
   // A defeated character stays down until its spawner replaces it at the next round start; and a second
   // out-of-bounds zone entered in the same step must not play the loss twice.
   if (state == PlayerState::Defeated || state == PlayerState::OutOfBounds) return;
+  EndWallSlide();
   state = PlayerState::OutOfBounds;
   stateTime = 0.0f;
   SetBodySimulated(false);
@@ -198,8 +202,15 @@ void PlayerController::OnMotorTriggerEntered(engine::Collider2D& other) {
   }
 }
 
-void PlayerController::OnMotorTriggerExited(engine::Collider2D& /*other*/) {
-  // Critter zones make their critter hop here once critters roam the stage; no other layer reacts.
+void PlayerController::OnMotorTriggerExited(engine::Collider2D& other) {
+  // Only critter zones react: their critter hops toward the side the character left by.
+  engine::GameObject& zone = other.gameObject();
+  if (zone.layer() != engine::LayerMask::NameToLayer(Layers::CritterZone)) return;
+  engine::GameObject* owner = ParentOf(zone);
+  Critter* critter = owner ? owner->GetComponent<Critter>() : nullptr;
+  if (!critter) return;
+  const bool left = !(transform().position().x - zone.transform().position().x > 0.0f);
+  critter->Hop(left);
 }
 
 void PlayerController::ImmunityStep() {

@@ -38,6 +38,8 @@ class ThrowableItem : public engine::Component, public Injection::Injectable {
   engine::Handle<engine::SpriteRenderer> itemRenderer;
   ItemState state = ItemState::Free;
   float stateTime = 0.0f;
+  /// What launched it (a laser sensor); kept for whoever wants to know, not read by the item.
+  engine::Handle<engine::Transform> launcher;
 
   void DeclareInjectedFields(Injection::InjectedFields& fields) override;
   void Awake() override;

@@ -87,9 +87,11 @@ std::shared_ptr<engine::AnimatorController> TransitionController(bool startCover
   const int open = controller->AddParameter(MenuStateAnimator::kOpenParameter, engine::AnimatorParameterType::Bool,
                                             startCovered ? 0.0f : 1.0f);
   // The wipe covers from the left and leaves to the right.
-  const int opened = controller->AddState(MenuStateAnimator::kOpenState, WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
+  const int opened =
+      controller->AddState(MenuStateAnimator::kOpenState, WipeClip("Open", 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false));
   const int closing = controller->AddState("Closing", WipeClip("Closing", kCoverSeconds, 0.0f, 0.0f, 0.0f, 1.0f, true));
-  const int closed = controller->AddState(MenuStateAnimator::kClosedState, WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
+  const int closed =
+      controller->AddState(MenuStateAnimator::kClosedState, WipeClip("Closed", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false));
   const int opening =
       controller->AddState("Opening", WipeClip("Opening", kRevealSeconds, 0.0f, 1.0f, 1.0f, 1.0f, true));
   controller->SetDefaultState(startCovered ? closed : opened);
@@ -110,6 +112,20 @@ engine::Color TeamColor(int team) {
   if (team == 1) return kTeamOrange;
   if (team == 2) return kTeamBlue;
   return kText;
+}
+
+engine::SpriteRenderer& AddShapeChild(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float rotation) {
+  engine::GameObject& piece = parent.CreateChild(name);
+  piece.transform().SetLocalPosition({at.x, at.y, 0.0f});
+  piece.transform().SetLocalRotation(rotation);
+  auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = shape;
+  sprite.size = size;
+  sprite.color = color;
+  sprite.sortingOrder = order;
+  return sprite;
 }
 
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color) {

@@ -224,8 +224,9 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
 
             auto& throwPoint = root.CreateChild("ThrowPoint");
             throwPoint.transform().SetLocalPosition({0.6f * kUnit, 0.2f * kUnit, 0.0f});
+            // The wall rays start here and step down 0.2 each, so that the six of them span the body's height.
             auto& wallProbe = root.CreateChild("WallProbe");
-            wallProbe.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+            wallProbe.transform().SetLocalPosition({0.0f, 0.5f * kUnit, 0.0f});
 
             auto& animator = root.AddComponent<engine::Animator>();
             animator.controller = CharacterAnimatorController();

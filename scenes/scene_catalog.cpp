@@ -19,6 +19,7 @@
 #include "scenes/out_of_bounds.h"
 #include "scenes/player_prefab.h"
 #include "scenes/prototype_scene.h"
+#include "scenes/sandbox_stage.h"
 
 namespace scenes {
 namespace {
@@ -82,6 +83,7 @@ void RegisterGameScenes(engine::SceneRegistry& registry) {
   registry.Register(std::string(kMenuScene), 0, BuildMenuScene);
   registry.Register(std::string(kMatchScene), 1, BuildMatchScene);
   registry.Register(std::string(kTargetScene), 2, BuildTargetScene);
+  registry.Register(std::string(kSandboxScene), 3, BuildSandboxScene);
   registry.Register(std::string(kPrototypeScene), 4, BuildPrototypeScene);
 }
 
@@ -123,6 +125,13 @@ void BuildTargetScene(engine::Scene& scene) {
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);
+}
+
+void BuildSandboxScene(engine::Scene& scene) {
+  AddSaveStore(scene, false);
+  AddDisplaySettingsApplier(scene);
+  AddAudio(scene, false);
+  BuildSandboxStage(scene);
 }
 
 }  // namespace scenes

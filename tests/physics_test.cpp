@@ -275,6 +275,9 @@ TEST_P(PhysicsHandlerSafety, ChangesFromInsideAMessageAreSafe) {
   }
   rt.RunFrames(10, kStep);
   EXPECT_FALSE(logs.Contains("failed"));
+  if (action == HandlerAction::LoadSceneNow) {
+    EXPECT_TRUE(logs.Contains("called from inside the frame")) << "refused at once, loaded at the frame's end";
+  }
   if (action == HandlerAction::LoadSceneDeferred || action == HandlerAction::LoadSceneNow) {
     EXPECT_GE(builds, 2);
     EXPECT_EQ(rt.scene().Find("Zone"), nullptr);
