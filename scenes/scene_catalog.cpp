@@ -10,8 +10,10 @@
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
+#include "scenes/event_display.h"
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
+#include "scenes/match_hud.h"
 #include "scenes/match_items.h"
 #include "scenes/match_screens.h"
 #include "scenes/match_stage.h"
@@ -106,6 +108,7 @@ void BuildMatchScene(engine::Scene& scene) {
   AddRoundManager<RoundManager>(scene);
   AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddMatchGoals(scene);
@@ -122,6 +125,7 @@ void BuildTargetScene(engine::Scene& scene) {
   AddRoundManager<UntimedRoundManager>(scene);
   AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);
@@ -132,6 +136,7 @@ void BuildSandboxScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddAudio(scene, false);
   BuildSandboxStage(scene);
+  AddEventDisplay(scene);
 }
 
 }  // namespace scenes
