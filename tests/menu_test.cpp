@@ -666,7 +666,7 @@ TEST_F(MenuItemTest, PageKindsPickTheirDefaultEntryAndPlayTheShowSound) {
   EXPECT_TRUE(MenuNavigator::History() == std::vector<MenuId>{MenuId::MainMenu});
 }
 
-TEST_F(MenuItemTest, IdListTriggerFiresOnceForAListedIdAndPauseEntryOnlyLogs) {
+TEST_F(MenuItemTest, IdListTriggerFiresOnceForAListedIdAndPauseEntryWithoutAControllerOnlyLogs) {
   PauseButton* pause = nullptr;
   IdListTrigger* trigger = nullptr;
   Load([&](engine::GameObject& canvas) {
@@ -682,7 +682,7 @@ TEST_F(MenuItemTest, IdListTriggerFiresOnceForAListedIdAndPauseEntryOnlyLogs) {
   Steps(30);
   engine::LogCapture log;
   pause->button()->Press();
-  EXPECT_TRUE(log.Contains("no pause controller"));
+  EXPECT_TRUE(log.Contains("without a pause controller"));
 }
 
 }  // namespace
