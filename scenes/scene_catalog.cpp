@@ -10,6 +10,7 @@
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
+#include "scenes/event_display.h"
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
 #include "scenes/match_hud.h"
@@ -131,6 +132,7 @@ void BuildSandboxScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddAudio(scene, false);
   BuildSandboxStage(scene);
+  AddEventDisplay(scene);
 }
 
 }  // namespace scenes
