@@ -16,7 +16,7 @@ AudioManager* FindAudio() {
 
 }  // namespace
 
-void PlayMenuSound(SoundClip AudioManager::* sound) {
+void PlayMenuSound(SoundClip AudioManager::*sound) {
   if (AudioManager* audio = FindAudio()) audio->Play(audio->*sound);
 }
 

@@ -4,5 +4,5 @@
 
 /// Plays one of the audio manager's named sounds. Without an audio manager in the scene the sound is
 /// skipped, with one log line per run.
-void PlayMenuSound(SoundClip AudioManager::* sound);
+void PlayMenuSound(SoundClip AudioManager::*sound);
 void PlayMenuSound(const SoundClip& sound);

@@ -24,7 +24,8 @@ const std::string& Application::version() {
 void Cursor::SetVisible(bool visible) {
   visible_ = visible;
   const Runtime* runtime = Runtime::Current();
-  if (runtime && !runtime->headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (runtime && !runtime->headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool Cursor::Warp(int x, int y) {
@@ -32,7 +33,8 @@ bool Cursor::Warp(int x, int y) {
   if (!runtime) return false;
   RenderSystem& render = RenderSystem::Get();
   if (x < 0 || y < 0 || x >= render.width() || y >= render.height()) {
-    Log::Warning("Cursor warp to (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the picture; ignored");
+    Log::Warning("Cursor warp to (" + std::to_string(x) + ", " + std::to_string(y) +
+                 ") is outside the picture; ignored");
     return false;
   }
   if (SDL_Window* window = render.window()) {

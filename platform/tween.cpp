@@ -95,8 +95,8 @@ int TweenSystem::KillTweensOf(const GameObject& target) {
 }
 
 int TweenSystem::PlayingCount() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                        [](const Tween& t) { return t.used && !t.finished; }));
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.used && !t.finished; }));
 }
 
 void TweenSystem::Updated() {

@@ -86,7 +86,7 @@ class TweenSystem : public RuntimeSystem {
     bool finished = false;  // completed or killed: freed after the current advance
     bool fresh = false;     // created during an advance
     Handle<GameObject> target;
-    int axis = -1;          // -1: all three
+    int axis = -1;  // -1: all three
     Vector3 from;
     Vector3 to;
     float duration = 0.0f;

@@ -85,9 +85,10 @@ void DrawUIMesh(const UIDrawContext& context, const UIVertexHelper& mesh) {
   vertices.reserve(mesh.vertices().size());
   for (const auto& v : mesh.vertices()) {
     const SDL_Color c = ToSdlColor(v.color);
-    vertices.push_back({{v.position.x * context.scale, static_cast<float>(context.height) - v.position.y * context.scale},
-                        c,
-                        {v.uv.x, 1.0f - v.uv.y}});
+    vertices.push_back(
+        {{v.position.x * context.scale, static_cast<float>(context.height) - v.position.y * context.scale},
+         c,
+         {v.uv.x, 1.0f - v.uv.y}});
   }
   std::vector<int> indices;
   const int count = static_cast<int>(vertices.size());

@@ -61,7 +61,8 @@ void UIInputModule::SetHovered(GameObject* object, const UIEventData& data) {
   // Enter from the outermost newly entered object inward.
   for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
     if (!Contains(oldChain, *it) && IsAlive(*it))
-      SendUIEvent<IPointerEnterHandler>(**it, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+      SendUIEvent<IPointerEnterHandler>(**it, "OnPointerEnter",
+                                        [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 void UIInputModule::ProcessPointer(EventSystem& system) {

@@ -124,10 +124,22 @@ Selectable* Selectable::FindByLayout(MoveDirection direction) {
     bool past = false;
     float along = 0.0f;
     switch (direction) {
-      case MoveDirection::Up: past = cy > from.y + from.height; along = std::max(0.0f, r.y - (from.y + from.height)); break;
-      case MoveDirection::Down: past = cy < from.y; along = std::max(0.0f, from.y - (r.y + r.height)); break;
-      case MoveDirection::Right: past = cx > from.x + from.width; along = std::max(0.0f, r.x - (from.x + from.width)); break;
-      case MoveDirection::Left: past = cx < from.x; along = std::max(0.0f, from.x - (r.x + r.width)); break;
+      case MoveDirection::Up:
+        past = cy > from.y + from.height;
+        along = std::max(0.0f, r.y - (from.y + from.height));
+        break;
+      case MoveDirection::Down:
+        past = cy < from.y;
+        along = std::max(0.0f, from.y - (r.y + r.height));
+        break;
+      case MoveDirection::Right:
+        past = cx > from.x + from.width;
+        along = std::max(0.0f, r.x - (from.x + from.width));
+        break;
+      case MoveDirection::Left:
+        past = cx < from.x;
+        along = std::max(0.0f, from.x - (r.x + r.width));
+        break;
       case MoveDirection::None: break;
     }
     if (!past) continue;

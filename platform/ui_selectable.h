@@ -24,7 +24,10 @@ struct Navigation {
 
 /// A UI element the selection can rest on. Its target graphic is tinted by its state: disabled, pressed,
 /// selected, hovered by the pointer, or normal.
-class Selectable : public Component, public ISelectHandler, public IDeselectHandler, public IPointerEnterHandler,
+class Selectable : public Component,
+                   public ISelectHandler,
+                   public IDeselectHandler,
+                   public IPointerEnterHandler,
                    public IPointerExitHandler {
  public:
   /// How long the pressed look stays after a press, in real time.

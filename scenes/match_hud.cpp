@@ -59,7 +59,8 @@ std::shared_ptr<engine::AnimationClip> FadingClip(const char* name, float length
   clip->name = name;
   clip->length = length;
   const float hold = length - fade;
-  for (const auto& [path, alpha] : {std::pair{"Plate", kPlateAlpha}, std::pair{"Title", 1.0f}, std::pair{"Subtitle", 1.0f}})
+  for (const auto& [path, alpha] :
+       {std::pair{"Plate", kPlateAlpha}, std::pair{"Title", 1.0f}, std::pair{"Subtitle", 1.0f}})
     clip->curves.push_back({path, AnimatedProperty::ColorA, {{0.0f, alpha}, {hold, alpha}, {length, 0.0f}}, false});
   clip->events.push_back({0.0f, MessageBanner::kPlaySoundEvent});
   return clip;
@@ -177,7 +178,7 @@ MessageBanner& AddBanner(engine::GameObject& canvas) {
   // Index 0 is the start call, the others the countdown's digits.
   const GameSounds& sounds = SoundSynth::Sounds();
   banner.clips = {sounds.menuSubmit, sounds.menuMove, sounds.menuMove, sounds.menuMove, sounds.menuMove,
-                  sounds.menuMove, sounds.menuMove, sounds.menuMove, sounds.menuMove, sounds.menuMove};
+                  sounds.menuMove,   sounds.menuMove, sounds.menuMove, sounds.menuMove, sounds.menuMove};
   return banner;
 }
 

@@ -52,7 +52,8 @@ MenuPage FinishPage(engine::GameObject& root, MenuScreen& screen, MenuId id, std
   engine::GameObject& footer = root.CreateChild("Footer");
   auto& footerRect = footer.AddComponent<engine::RectTransform>();
   footerRect.anchorMin = footerRect.anchorMax = {0.0f, 0.0f};
-  footerRect.anchoredPosition = {menu_art::kFooterEntrySize.x * 0.5f + 60.0f, menu_art::kFooterEntrySize.y * 0.5f + 60.0f};
+  footerRect.anchoredPosition = {menu_art::kFooterEntrySize.x * 0.5f + 60.0f,
+                                 menu_art::kFooterEntrySize.y * 0.5f + 60.0f};
   footerRect.sizeDelta = {0.0f, 0.0f};
   screen.groups.emplace_back(&footerRect);
   page.footer = &footer;

@@ -239,8 +239,8 @@ TEST_F(MenuSceneTest, MenuBackReturnsThroughTheHistoryAndEveryPageCanBeLeft) {
   Press(MenuBack);
   EXPECT_EQ(OpenPageId(), MenuId::Title);
   EXPECT_EQ(MenuNavigator::History(),
-            (std::vector<MenuId>{MenuId::MainMenu, MenuId::Lobby, MenuId::MatchOptions, MenuId::Lobby,
-                                 MenuId::MainMenu, MenuId::Settings, MenuId::MainMenu}));
+            (std::vector<MenuId>{MenuId::MainMenu, MenuId::Lobby, MenuId::MatchOptions, MenuId::Lobby, MenuId::MainMenu,
+                                 MenuId::Settings, MenuId::MainMenu}));
 }
 
 TEST_F(MenuSceneTest, ComingBackToTheMenuSceneReopensTheLastRecordedPage) {
@@ -485,7 +485,8 @@ TEST_F(MenuItemTest, ClickSoundIsTheBackSoundForBackEntriesThenTheOwnSoundThenTh
     }
   });
   audio_->menuBackSound = SoundClip(engine::AudioClip::Create("back", 1000, 1, std::vector<float>(10)), 1, 1, false);
-  audio_->menuSubmitSound = SoundClip(engine::AudioClip::Create("submit", 1000, 1, std::vector<float>(10)), 1, 1, false);
+  audio_->menuSubmitSound =
+      SoundClip(engine::AudioClip::Create("submit", 1000, 1, std::vector<float>(10)), 1, 1, false);
   Steps(30);
   for (std::size_t i = 0; i < items.size(); ++i) {
     items[i]->button()->Press();

@@ -80,8 +80,8 @@ TEST_F(RoundHudTest, ClockShowsMinutesSecondsAndHundredthsAndWarnsOncePerLastSec
     bool warningStyle;
     bool fires;
   } cases[] = {
-      {65.4f, "1:05.40", false, false}, {3.75f, "0:03.75", true, true},  {3.5f, "0:03.50", true, false},
-      {3.2f, "0:03.20", true, false},   {2.9f, "0:02.90", true, true},   {0.4f, "0:00.40", true, true},
+      {65.4f, "1:05.40", false, false}, {3.75f, "0:03.75", true, true},     {3.5f, "0:03.50", true, false},
+      {3.2f, "0:03.20", true, false},   {2.9f, "0:02.90", true, true},      {0.4f, "0:00.40", true, true},
       {-1.5f, "0:00.00", true, false},  {999.0f, "16:39.00", false, false},
   };
   for (const Case& c : cases) {
@@ -124,8 +124,10 @@ TEST_F(RoundHudTest, GoalBannerNamesTheScoringTeamInItsColourAndTheScorer) {
     std::string title;
     std::string subtitle;
   } cases[] = {
-      {1, 0, false, "<color=" + kTeam1Color + ">ORANGE</color> SCORES!", "by <color=" + kTeam1Color + ">Player 1</color>"},
-      {2, 3, false, "<color=" + kTeam2Color + ">BLUE</color> SCORES!", "by <color=" + kTeam2Color + ">Player 4</color>"},
+      {1, 0, false, "<color=" + kTeam1Color + ">ORANGE</color> SCORES!",
+       "by <color=" + kTeam1Color + ">Player 1</color>"},
+      {2, 3, false, "<color=" + kTeam2Color + ">BLUE</color> SCORES!",
+       "by <color=" + kTeam2Color + ">Player 4</color>"},
       // A team-2 player's own goal counts for team 1 and names that player in team 2's colour.
       {1, 2, true, "<color=" + kTeam1Color + ">ORANGE</color> SCORES!",
        "own goal by <color=" + kTeam2Color + ">Player 3</color>"},
@@ -232,7 +234,8 @@ class HudMatchTest : public ::testing::Test {
     const engine::Rect box = engine::LayoutRect(object);
     const auto& render = engine::RenderSystem::Get();
     const float scale = hud_->GetComponent<engine::UICanvas>()->ScaleFor(render.width(), render.height());
-    return {(box.x + box.width * 0.5f) * scale, static_cast<float>(render.height()) - (box.y + box.height * 0.5f) * scale};
+    return {(box.x + box.width * 0.5f) * scale,
+            static_cast<float>(render.height()) - (box.y + box.height * 0.5f) * scale};
   }
   static bool Near(engine::Color a, engine::Color b, float tolerance = 0.06f) {
     return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;

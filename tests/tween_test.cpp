@@ -75,8 +75,14 @@ TEST_F(TweenTest, IndependentTweensRunAtTimeScaleZeroAndScaledOnesWait) {
 TEST_F(TweenTest, ManualAndFixedTweensAdvanceOnlyByTheirOwnClock) {
   engine::GameObject& manual = Object();
   engine::GameObject& fixed = Object();
-  Tweens().LocalMove(manual, {1.0f, 0.0f, 0.0f}, 1.0f).SetEase(engine::Ease::Linear).SetUpdate(TweenUpdateType::Manual, false);
-  Tweens().LocalMove(fixed, {1.0f, 0.0f, 0.0f}, 1.0f).SetEase(engine::Ease::Linear).SetUpdate(TweenUpdateType::Fixed, false);
+  Tweens()
+      .LocalMove(manual, {1.0f, 0.0f, 0.0f}, 1.0f)
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(TweenUpdateType::Manual, false);
+  Tweens()
+      .LocalMove(fixed, {1.0f, 0.0f, 0.0f}, 1.0f)
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(TweenUpdateType::Fixed, false);
   Steps(30);  // 0.5 s: 25 fixed steps of 0.02 s
   EXPECT_FLOAT_EQ(At(manual).x, 0.0f);
   EXPECT_NEAR(At(fixed).x, 0.5f, 0.021f);
@@ -111,8 +117,8 @@ TEST_F(TweenTest, LoopsEndWhereTheirKindSaysAndCompleteOnce) {
     int loops;
     LoopType type;
     float end;
-  } cases[] = {{0, LoopType::Restart, 10.0f},    {1, LoopType::Restart, 10.0f},   {3, LoopType::Restart, 10.0f},
-               {2, LoopType::Yoyo, 0.0f},        {3, LoopType::Yoyo, 10.0f},      {3, LoopType::Incremental, 30.0f}};
+  } cases[] = {{0, LoopType::Restart, 10.0f}, {1, LoopType::Restart, 10.0f}, {3, LoopType::Restart, 10.0f},
+               {2, LoopType::Yoyo, 0.0f},     {3, LoopType::Yoyo, 10.0f},    {3, LoopType::Incremental, 30.0f}};
   for (const Case& c : cases) {
     engine::GameObject& o = Object();
     int completed = 0;

@@ -106,9 +106,9 @@ TEST_F(UiLayerTest, LayoutNavigationStepsOneEntryAtATimeAndPrefersAlignedEntries
     MoveDirection direction;
     const char* expected;
   } cases[] = {
-      {&top, MoveDirection::Down, "Middle"},     {&middle, MoveDirection::Down, "Bottom"},
+      {&top, MoveDirection::Down, "Middle"},      {&middle, MoveDirection::Down, "Bottom"},
       {&bottom, MoveDirection::Down, "RightLow"}, {&top, MoveDirection::Up, nullptr},
-      {&middle, MoveDirection::Right, "Right"},  {&right, MoveDirection::Left, "Middle"},
+      {&middle, MoveDirection::Right, "Right"},   {&right, MoveDirection::Left, "Middle"},
       {&middle, MoveDirection::Left, nullptr},
   };
   Steps(1);
@@ -275,10 +275,17 @@ TEST(ApplicationTest, OnlyAbsoluteWebAddressesAreOpened) {
     const char* url;
     bool opens;
   } cases[] = {
-      {"https://goalbound.example.org/", true}, {"http://example.org/a?b=c", true}, {"HTTPS://Example.org", true},
-      {"file:///etc/passwd", false},            {"javascript:alert(1)", false},     {"example.org", false},
-      {"https://", false},                      {"https:///path", false},           {"https://a.org/ x", false},
-      {"https://a.org/\"; rm", false},          {"", false},
+      {"https://goalbound.example.org/", true},
+      {"http://example.org/a?b=c", true},
+      {"HTTPS://Example.org", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"example.org", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://a.org/ x", false},
+      {"https://a.org/\"; rm", false},
+      {"", false},
   };
   engine::Runtime rt;
   engine::Log::SetQuiet(true);

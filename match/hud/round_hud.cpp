@@ -118,7 +118,8 @@ void RoundHud::OnScoreChanged(int team, int player, int newScore, bool /*matchWo
   }
   // A point with no known player (the ball lost its kicker) names no one rather than "player 0".
   std::string subtitle;
-  if (player >= 0) subtitle = ownGoal ? OwnGoalSubtitle(otherColor, player + 1) : ScorerSubtitle(scorerColor, player + 1);
+  if (player >= 0)
+    subtitle = ownGoal ? OwnGoalSubtitle(otherColor, player + 1) : ScorerSubtitle(scorerColor, player + 1);
   const std::string title = std::string(kColorTagOpen) + scorerColor + kColorTagClose + label + kGoalSuffix;
   MessageBanner* shown = Banner("OnScoreChanged");
   if (!shown) return;
