@@ -26,8 +26,8 @@ engine::Resolution DisplaySettingsApplier::StoredResolution() {
   });
   if (known) return parsed;
   const engine::Resolution current = screen.currentResolution();
-  engine::Log::Warning("The stored resolution '" + text + "' is not offered by the display: " +
-                       ResolutionUtil::ToText(current) + " instead");
+  engine::Log::Warning("The stored resolution '" + text +
+                       "' is not offered by the display: " + ResolutionUtil::ToText(current) + " instead");
   return current;
 }
 

@@ -6,6 +6,7 @@ std::string MenuIdName(MenuId id) {
     case MenuId::Lobby: return "Lobby";
     case MenuId::MatchOptions: return "MatchOptions";
     case MenuId::Settings: return "Settings";
+    case MenuId::DisplayConfirm: return "DisplayConfirm";
     case MenuId::Title: return "Title";
     case MenuId::Transient: return "Transient";
   }

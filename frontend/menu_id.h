@@ -10,9 +10,11 @@ enum class MenuId : std::int32_t {
   MainMenu = 0,
   Lobby = 1,
   MatchOptions = 2,
-  Settings = 3,
   Title = 9,
   Transient = 11,
+  Settings = 14,
+  /// Confirms display settings that were applied but not yet stored.
+  DisplayConfirm = 15,
 };
 
 /// The enumerator's name, or the number for an id without one.

@@ -19,6 +19,12 @@ bool ButtonDown(int action) {
   return false;
 }
 
+bool NegativeButtonDown(int action) {
+  for (engine::InputPlayer* player : Players())
+    if (player->GetNegativeButtonDown(action)) return true;
+  return false;
+}
+
 bool Button(int action) {
   for (engine::InputPlayer* player : Players())
     if (player->GetButton(action)) return true;

@@ -15,6 +15,8 @@ std::vector<engine::InputPlayer*> Players();
 /// Any of them pressed any button this frame (mouse buttons aside).
 bool AnyButtonDown();
 bool ButtonDown(int action);
+/// The negative direction of an axis action went active this frame.
+bool NegativeButtonDown(int action);
 bool Button(int action);
 
 }  // namespace MenuInput

@@ -45,16 +45,15 @@ void ResolutionOption::OnEnable() {
 }
 
 int ResolutionOption::FindStoredIndex() const {
-  const engine::Resolution stored =
-      ResolutionUtil::Parse(SaveStore::GetString(DisplaySettingsApplier::kResolutionKey));
+  const engine::Resolution stored = ResolutionUtil::Parse(SaveStore::GetString(DisplaySettingsApplier::kResolutionKey));
   return IndexOf(resolutions, stored);
 }
 
 void ResolutionOption::UpdateLabel() {
   if (!label) return;
   const engine::Resolution current = GetCurrent();
-  label->text = kLabelPrefix + std::to_string(current.width) + kLabelSeparator + std::to_string(current.height) +
-                kLabelSuffix;
+  label->text =
+      kLabelPrefix + std::to_string(current.width) + kLabelSeparator + std::to_string(current.height) + kLabelSuffix;
 }
 
 void ResolutionOption::Next() {

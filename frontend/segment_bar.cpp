@@ -8,8 +8,7 @@ void SegmentBar::Awake() {
 
 void SegmentBar::FindSegments() {
   segments.clear();
-  for (engine::UIImage* image : gameObject().GetComponentsInChildren<engine::UIImage>())
-    segments.emplace_back(image);
+  for (engine::UIImage* image : gameObject().GetComponentsInChildren<engine::UIImage>()) segments.emplace_back(image);
 }
 
 void SegmentBar::Refresh() {

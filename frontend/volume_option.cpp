@@ -4,11 +4,10 @@
 
 #include "foundation/audio_manager.h"
 #include "foundation/save_store.h"
-#include "platform/input_system.h"
 #include "platform/log.h"
 
 void VolumeOption::Awake() {
-  player = 0;
+  MenuItem::Awake();
   if (!segmentBar) {
     engine::Log::Warning("Volume row '" + settingsKey + "' has no segment bar: it shows and changes nothing");
     return;
@@ -16,8 +15,6 @@ void VolumeOption::Awake() {
   const int stored = SaveStore::GetIntOrDefault(settingsKey, AudioManager::kMaxVolumeStep);
   segmentBar->SetValue(std::clamp(stored, 0, AudioManager::kMaxVolumeStep));
 }
-
-void VolumeOption::OnClick() { Step(true); }
 
 void VolumeOption::Step(bool up) {
   if (!segmentBar) return;

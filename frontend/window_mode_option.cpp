@@ -38,6 +38,10 @@ void WindowModeOption::Step(StepFn step) {
   UpdateLabel();
 }
 
-void WindowModeOption::Next() { Step([](FullScreenMode m) { return EnumExtensions::Next(m); }); }
+void WindowModeOption::Next() {
+  Step([](FullScreenMode m) { return EnumExtensions::Next(m); });
+}
 
-void WindowModeOption::Previous() { Step([](FullScreenMode m) { return EnumExtensions::Previous(m); }); }
+void WindowModeOption::Previous() {
+  Step([](FullScreenMode m) { return EnumExtensions::Previous(m); });
+}

@@ -14,8 +14,8 @@
 template <>
 struct EnumValues<engine::FullScreenMode> {
   static constexpr std::array values{engine::FullScreenMode::ExclusiveFullScreen,
-                                     engine::FullScreenMode::FullScreenWindow,
-                                     engine::FullScreenMode::MaximizedWindow, engine::FullScreenMode::Windowed};
+                                     engine::FullScreenMode::FullScreenWindow, engine::FullScreenMode::MaximizedWindow,
+                                     engine::FullScreenMode::Windowed};
 };
 
 /// The choice of window mode on the settings page. Stepping passes over the skipped modes, so by default the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/dev_log.h"
 #include "match/aim_indicator.h"
 #include "match/charge_meter.h"
 #include "match/kickable_body.h"
@@ -39,6 +40,7 @@ void KickCharger::OnTriggerStay2D(engine::Collider2D& other) {
 void KickCharger::SetBlocking(bool open) { blocking = alwaysBlocking || open; }
 
 void KickCharger::PlayKickEffect(float strength) {
+  Logging::DevLog::Log("Kick effect at strength {0:F2}", strength);
   const float k = std::max(1.0f, strength * 0.5f);
   if (engine::ParticleBurst* particles = kickParticles.Get()) {
     particles->size = particleSize * k;

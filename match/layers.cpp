@@ -21,8 +21,13 @@ void Layers::Register() {
   engine::Physics2D::SetLayerName(kImmunePlayerLayer, ImmunePlayer);
   engine::Physics2D::SetLayerName(kKickLayer, Kick);
   engine::Physics2D::SetLayerName(kProjectileLayer, Projectile);
+  engine::Physics2D::SetLayerName(kDialogueZoneLayer, DialogueZone);
   engine::Physics2D::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
   engine::Physics2D::SetLayerName(kCritterLayer, Critter);
-  for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer)
+  for (int layer = 0; layer < engine::Physics2D::kLayerCount; ++layer) {
     engine::Physics2D::IgnoreLayerCollision(kKickLayer, layer, layer != kBallLayer);
+    const bool character = layer == kPlayerLayer || layer == kImmunePlayerLayer ||
+                           (layer >= kFirstPerPlayerLayer && layer < kFirstPerPlayerLayer + kPerPlayerLayerCount);
+    engine::Physics2D::IgnoreLayerCollision(kDialogueZoneLayer, layer, !character);
+  }
 }

@@ -29,6 +29,8 @@ struct Layers {
   static inline const std::string Projectile = "Projectile";
   /// Critters' bodies: they meet thrown items and shots, not each other.
   static inline const std::string Critter = "Critter";
+  /// Dialogue zones: they meet characters only, so that shots and props pass through them.
+  static inline const std::string DialogueZone = "DialogueZone";
   /// Where a prototype creature goes when it dies, out of play for whatever the scene lets ignore it.
   static inline const std::string DeadCreature = "DeadCreature";
 
@@ -48,6 +50,7 @@ struct Layers {
   static constexpr int kKickLayer = 23;
   static constexpr int kProjectileLayer = 24;
   static constexpr int kCritterLayer = 25;
+  static constexpr int kDialogueZoneLayer = 26;
 
   /// The name of the layer of input player `inputPlayer` (0 gives prefix + "1").
   static std::string PlayerLayerName(int inputPlayer);

@@ -152,7 +152,7 @@ bool PlayerController::OnAnimationEvent(const std::string& method) {
     PickUpOrThrow();
     return true;
   }
-  if (method == "KickImpact") {
+  if (method == kKickImpactEvent) {
     KickImpact();
     return true;
   }

@@ -52,6 +52,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
   static constexpr const char* kSpeedFloat = "Speed";
   static constexpr const char* kVerticalSpeedFloat = "VerticalSpeed";
   static constexpr const char* kKickTrigger = "Kick";
+  /// The kick animation's event where the foot meets the ball.
+  static constexpr const char* kKickImpactEvent = "KickImpact";
   static constexpr const char* kStunTrigger = "Stun";
   static constexpr const char* kHurtTrigger = "Hurt";
   static constexpr const char* kDeathTrigger = "Death";

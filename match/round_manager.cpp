@@ -10,6 +10,7 @@
 #include "match/camera_shake.h"
 #include "match/hud/game_ui.h"
 #include "match/hud/menu_state_animator.h"
+#include "match/hud/round_hud.h"
 #include "match/match_settings_holder.h"
 #include "match/player_spawner.h"
 #include "match/slow_motion.h"
@@ -207,8 +208,20 @@ engine::Coroutine RoundManager::EndOfMatchRoutine() { co_await engine::NextFrame
 
 engine::Coroutine UntimedRoundManager::EndOfMatchRoutine() {
   co_await engine::WaitForSeconds{kEndOfMatchBannerDelay};
+  ShowEndBanner();
   if (SlowMotion* slow = SlowMotion::Instance()) slow->Trigger();
   if (AudioManager* audio = AudioManager::Instance()) audio->Play(audio->targetsClearedSound);
+}
+
+void UntimedRoundManager::ShowEndBanner() {
+  const RoundHud* hud = engine::FindObjectOfType<RoundHud>();
+  MessageBanner* banner = hud ? hud->banner.Get() : nullptr;
+  if (!banner) {
+    engine::Log::Warning("The end-of-match banner is skipped: the scene has no round HUD with a banner");
+    return;
+  }
+  banner->Show(kEndBannerTitle, "");
+  if (engine::Animator* animator = banner->animator.Get()) animator->SetTrigger(RoundHud::kBannerShowTrigger);
 }
 
 void RoundManager::RegisterTarget(IRoundTarget* target) {

@@ -94,8 +94,15 @@ class RoundManager : public Singleton<RoundManager> {
 
 /// The target stage's manager: the clock counts up to 999 s and team 1 always wins.
 class UntimedRoundManager : public RoundManager {
+ public:
+  /// The banner's title when every target is out.
+  static constexpr const char* kEndBannerTitle = "ALL TARGETS DOWN";
+
  protected:
   void CreateRoundTimer() override;
   int GetWinningTeam() override { return 1; }
   engine::Coroutine EndOfMatchRoutine() override;
+
+ private:
+  void ShowEndBanner();
 };

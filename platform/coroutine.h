@@ -1,10 +1,22 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
+#include <new>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "platform/object.h"
+
+// A coroutine frame's allocation below takes the routine's object as extra arguments only to learn its
+// owner, and the frame is freed by the usual delete as the language requires; g++ would pair that placement
+// form with a placement delete and warn at every coroutine of every file that includes this one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace engine {
 
@@ -36,6 +48,10 @@ struct CoroutineRun {
   void Resume();
 };
 
+/// Handed from a coroutine frame's allocation to its promise (see Coroutine::promise_type).
+inline thread_local const Component* newFrameOwner = nullptr;
+inline thread_local std::shared_ptr<LifeToken> newFrameOwnerToken;
+
 }  // namespace detail
 
 /// The return type of the game's coroutines (`Coroutine Fade() { co_await WaitForSeconds{1}; }`).
@@ -46,6 +62,30 @@ class [[nodiscard]] Coroutine {
   struct promise_type {
     detail::CoroutineRun* run = nullptr;
     std::coroutine_handle<> continuation;
+    /// The component whose member routine this frame is (or whose reference it took first), if any. A
+    /// started coroutine ends when any component along its chain of awaited frames dies, and its frames
+    /// are destroyed before that component is freed.
+    const Component* owner = nullptr;
+    std::shared_ptr<detail::LifeToken> ownerToken;
+
+    // The frame's allocation sees the routine's object (and its parameters) before the promise is built,
+    // on every compiler; the promise takes the owner from there.
+    template <typename Self, typename... Args>
+      requires std::is_base_of_v<Component, Self>
+    static void* operator new(std::size_t size, Self& self, Args&... /*args*/) {
+      detail::newFrameOwner = &self;
+      detail::newFrameOwnerToken = self.LifeToken();
+      return ::operator new(size);
+    }
+    static void* operator new(std::size_t size) {
+      detail::newFrameOwner = nullptr;
+      detail::newFrameOwnerToken.reset();
+      return ::operator new(size);
+    }
+    static void operator delete(void* frame) noexcept { ::operator delete(frame); }
+    promise_type() : owner(std::exchange(detail::newFrameOwner, nullptr)), ownerToken(std::move(detail::newFrameOwnerToken)) {
+      detail::newFrameOwnerToken.reset();
+    }
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -155,6 +155,7 @@ class GameObject : public Object {
   mutable bool activeCached_ = true;
   mutable std::uint64_t activeStamp_ = 0;  // the Transform::HierarchyStamp() activeCached_ was taken at
   bool live_ = false;  // woken into the running scene (after instantiate or scene load completed)
+  bool destroyRequested_ = false;  // Destroy was called on this very object (its hierarchy goes with it)
   bool persistent_ = false;
 };
 

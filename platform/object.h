@@ -87,7 +87,10 @@ class Handle {
   std::shared_ptr<detail::LifeToken> token_;
 };
 
-/// The engine's "is this object alive" test on a raw pointer that may be null.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->LifeToken()->object != nullptr; }
+/// The engine's "is this object alive" test on a raw pointer that may be null or point at a freed object:
+/// it looks the address up among the live objects and never reads through it. (A freed object's address
+/// can be taken again by a new one, so a raw pointer is only good within the frame it was obtained in;
+/// keep a Handle across frames.)
+bool IsAlive(const Object* object);
 
 }  // namespace engine

@@ -275,7 +275,10 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& body) {
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
   if (body.body_) {
-    // Box2D frees the fixtures with the body; their colliders find a new body at the next sync.
+    // Box2D frees the fixtures with the body (the exits of its pairs still know the body's object); their
+    // colliders find a new body at the next sync.
+    world_->DestroyBody(body.body_);
+    body.body_ = nullptr;
     for (const auto& handle : colliders_) {
       Collider2D* c = handle.RawUnchecked();
       if (c && c->body_.RawUnchecked() == &body) {
@@ -284,9 +287,6 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
         c->needsAttach_ = true;
       }
     }
-    b2Body* b = body.body_;
-    body.body_ = nullptr;
-    world_->DestroyBody(b);
   }
   Unregister(bodies_, body);
   dirty_ = true;
@@ -355,8 +355,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c) {
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     Pair& p = pairs_[i];
     if (!p.fromOverlapPass || (p.a.RawUnchecked() != &c && p.b.RawUnchecked() != &c)) continue;
-    Message m{MessageKind::Exit, true, p.a, p.b, {}};
-    messages_.push_back(std::move(m));
+    QueueExit(p);
     RemovePairAt(i);
   }
   Rigidbody2D* rb = c.body_.Get();
@@ -457,6 +456,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   if (p.x == rb.syncedPos_.x && p.y == rb.syncedPos_.y && rot == rb.syncedRot_) return;
   rb.body_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
   if (rb.bodyType_ == RigidbodyType2D::Dynamic) rb.body_->SetAwake(true);
+  if (rb.bodyType_ == RigidbodyType2D::Static) WakeAround(*rb.body_);
   rb.syncedPos_ = {p.x, p.y};
   rb.syncedRot_ = rot;
 }
@@ -474,6 +474,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.ownBody_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
     c.ownBodyPos_ = {p.x, p.y};
     c.ownBodyRot_ = rot;
+    WakeAround(*c.ownBody_);
   }
   const Vector2 rel = FromB2(b2MulT(body->GetTransform(), b2Vec2(p.x, p.y)));
   const float relRot = rot - body->GetAngle() * kRad2Deg;
@@ -481,6 +482,31 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
       !NearScale(t.lossyScale(), c.shapeScale_)) {
     BuildShapes(c, *body, true);
   }
+}
+
+void PhysicsWorld::WakeAround(b2Body& body) {
+  // Box2D leaves sleeping bodies asleep when a static body is moved: wake those it touched where it was and
+  // those it may touch where it is now, so that they fall, and enter or leave its triggers.
+  for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  struct Wake : b2QueryCallback {
+    bool ReportFixture(b2Fixture* fixture) override {
+      if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  if (!body.IsEnabled()) return;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&wake, f->GetAABB(i));
+}
+
+void PhysicsWorld::SetBodyType(Rigidbody2D& body, RigidbodyType2D type) {
+  if (!body.body_) return;
+  // Box2D drops every contact of the body and finds new ones later; the pairs carry on across the switch
+  // (see EndPair), and the new contacts are made at once so that the next step meets them.
+  retyping_ = body.body_;
+  body.body_->SetType(ToB2(type));
+  retyping_ = nullptr;
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -544,6 +570,28 @@ void PhysicsWorld::Refilter(int layer1, int layer2) {
 // ---------------------------------------------------------------------------------------------------------
 // Pairs and messages
 
+PhysicsWorld::Message PhysicsWorld::MakeMessage(MessageKind kind, bool trigger, const Handle<Collider2D>& a,
+                                                const Handle<Collider2D>& b) const {
+  Message m{kind, trigger, a, b, {}, {}, {}};
+  // The receivers are settled now: by the time the message goes out, a collider that left the world (its
+  // object deactivated, the collider disabled or destroyed) no longer knows its body.
+  auto bodyObject = [](const Handle<Collider2D>& handle) -> GameObject* {
+    Collider2D* c = handle.Get();
+    Rigidbody2D* body = c ? c->body_.Get() : nullptr;
+    return body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr;
+  };
+  m.bodyA = bodyObject(a);
+  m.bodyB = bodyObject(b);
+  return m;
+}
+
+void PhysicsWorld::QueueExit(const Pair& p) {
+  Message m = MakeMessage(MessageKind::Exit, p.trigger, p.a, p.b);
+  if (!p.trigger)
+    if (Collider2D* a = p.a.Get(); a && p.b) FillCollision(m.forA, *a, *p.b.Get(), nullptr);
+  messages_.push_back(std::move(m));
+}
+
 void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap) {
   Collider2D* first = &a;
   Collider2D* second = &b;
@@ -576,7 +624,7 @@ void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, b
   pairIndex_.emplace(key, pairs_.size());
   pairs_.push_back(std::move(p));
 
-  Message m{MessageKind::Enter, trigger, first, second, {}};
+  Message m = MakeMessage(MessageKind::Enter, trigger, first, second);
   if (!trigger) FillCollision(m.forA, *first, *second, contact);  // before the solver acts
   messages_.push_back(std::move(m));
 }
@@ -609,9 +657,17 @@ void PhysicsWorld::EndPair(Collider2D& a, Collider2D& b, b2Contact* contact) {
     }
     return;
   }
-  Message m{MessageKind::Exit, p.trigger, p.a, p.b, {}};
-  if (!p.trigger) FillCollision(m.forA, *first, *second, nullptr);
-  messages_.push_back(std::move(m));
+  if (retyping_ && (contact->GetFixtureA()->GetBody() == retyping_ || contact->GetFixtureB()->GetBody() == retyping_)) {
+    // The body is switching between kinematic and dynamic, and Box2D drops its contacts to make new ones.
+    // The pair waits for the next step, as a pair of the overlap pass: Box2D's new contact or the overlap
+    // pass takes it over, and only when neither does is it an exit.
+    p.fromOverlapPass = true;
+    p.contact = nullptr;
+    p.touching = 0;
+    p.seen = false;
+    return;
+  }
+  QueueExit(p);
   RemovePairAt(index);
 }
 
@@ -696,8 +752,7 @@ void PhysicsWorld::RunOverlapPass() {
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     Pair& p = pairs_[i];
     if (!p.fromOverlapPass || p.seen) continue;
-    Message m{MessageKind::Exit, true, p.a, p.b, {}};
-    messages_.push_back(std::move(m));
+    QueueExit(p);
     RemovePairAt(i);
   }
 }
@@ -747,7 +802,7 @@ void PhysicsWorld::SceneUnloading() {
 void PhysicsWorld::Deliver() {
   for (const Pair& p : pairs_) {
     if (p.enteredStep == stepCount_) continue;
-    Message m{MessageKind::Stay, p.trigger, p.a, p.b, {}};
+    Message m = MakeMessage(MessageKind::Stay, p.trigger, p.a, p.b);
     if (!p.trigger) {
       Collider2D* a = p.a.Get();
       Collider2D* b = p.b.Get();
@@ -762,22 +817,39 @@ void PhysicsWorld::Deliver() {
   abortDelivery_ = false;
   for (const Message& m : delivering_) {
     if (abortDelivery_) break;
-    Collider2D* a = m.a.Get();
-    Collider2D* b = m.b.Get();
-    if (!a || !b) continue;
-    DeliverTo(a->gameObject(), m, true);
-    if (Rigidbody2D* body = m.a ? m.a->body_.Get() : nullptr; body && &body->gameObject() != &m.a->gameObject())
-      DeliverTo(body->gameObject(), m, true);
-    if (abortDelivery_ || !m.a || !m.b) continue;
-    DeliverTo(m.b->gameObject(), m, false);
-    if (Rigidbody2D* body = m.b ? m.b->body_.Get() : nullptr; body && &body->gameObject() != &m.b->gameObject())
-      DeliverTo(body->gameObject(), m, false);
+    DeliverOne(m);
   }
   delivering_.clear();
 }
 
+void PhysicsWorld::DeliverOne(const Message& m) {
+  if (!m.a || !m.b) return;
+  DeliverTo(m.a->gameObject(), m, true);
+  if (GameObject* body = m.bodyA.Get()) DeliverTo(*body, m, true);
+  if (abortDelivery_ || !m.a || !m.b) return;
+  DeliverTo(m.b->gameObject(), m, false);
+  if (GameObject* body = m.bodyB.Get()) DeliverTo(*body, m, false);
+}
+
+void PhysicsWorld::BeforeFree() {
+  // Colliders about to be freed left the world in their OnDisable, which ended their pairs. The survivors
+  // hear those exits now, while the dying colliders are still whole; the rest wait for the next step.
+  auto dying = [](const Handle<Collider2D>& handle) {
+    const Collider2D* c = handle.Get();
+    return c && (c->IsDestroyPending() || c->gameObject().IsDestroyPending());
+  };
+  auto later = std::stable_partition(messages_.begin(), messages_.end(),
+                                     [&](const Message& m) { return !dying(m.a) && !dying(m.b); });
+  if (later == messages_.end()) return;
+  std::vector<Message> now(std::make_move_iterator(later), std::make_move_iterator(messages_.end()));
+  messages_.erase(later, messages_.end());
+  abortDelivery_ = false;
+  for (const Message& m : now) DeliverOne(m);
+}
+
 void PhysicsWorld::DeliverTo(GameObject& target, const Message& m, bool toA) {
-  if (abortDelivery_ || !target.activeInHierarchy()) return;
+  // An object destroyed earlier in the frame hears nothing more, nor does an inactive one.
+  if (abortDelivery_ || target.IsDestroyPending() || !target.activeInHierarchy()) return;
   const Handle<GameObject> guard(&target);
   const Handle<Collider2D>& otherHandle = toA ? m.b : m.a;
   Collision2D swapped;

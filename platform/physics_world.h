@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 
 class b2World;
+class b2Body;
 class b2Contact;
 class b2Fixture;
 class b2Shape;
@@ -27,8 +28,9 @@ namespace engine {
 /// static or kinematic one), dynamic bodies move their transforms, and then the buffered messages go out:
 /// enters and exits in the order they happened, then a stay for every pair that was already touching.
 /// Box2D's callbacks only record, so a handler may create or destroy objects, switch bodies or load a scene.
-/// Messages go to the collider's object and, when different, to its body's object. A pair whose collider
-/// was destroyed ends without a message to the survivor.
+/// Messages go to the collider's object and, when different, to its body's object, never to an object
+/// destroyed earlier in the frame. A pair whose collider is destroyed ends with an exit to the survivor,
+/// delivered in the end-of-frame destroy while the dying collider is still whole.
 class PhysicsWorld : public RuntimeSystem {
  public:
   /// Box2D solver iterations of every step.
@@ -44,6 +46,7 @@ class PhysicsWorld : public RuntimeSystem {
   static PhysicsWorld* Find();
 
   void FixedStep(float dt) override;
+  void BeforeFree() override;
   void SceneUnloading() override;
 
   /// Pushes moved transforms (and layer changes) into the world.
@@ -78,6 +81,8 @@ class PhysicsWorld : public RuntimeSystem {
   /// Colliders under `body` that sit elsewhere move onto it at the next sync.
   void ReattachUnder(Rigidbody2D& body);
   void MarkDirty() { dirty_ = true; }
+  /// Switches a body between dynamic, kinematic and static without ending the pairs it stays in.
+  void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
   /// After a body's fixtures changed: its mass spread follows them, its set mass stays.
   void RefreshMass(Rigidbody2D& body);
 
@@ -115,8 +120,15 @@ class PhysicsWorld : public RuntimeSystem {
     bool trigger;
     Handle<Collider2D> a;
     Handle<Collider2D> b;
+    Handle<GameObject> bodyA;  // the object of a's body when it is not a's own object (settled when queued)
+    Handle<GameObject> bodyB;
     Collision2D forA;  // only for collisions; forB is derived by swapping
   };
+
+  Message MakeMessage(MessageKind kind, bool trigger, const Handle<Collider2D>& a, const Handle<Collider2D>& b) const;
+  void QueueExit(const Pair& pair);
+  void DeliverOne(const Message& message);
+  void WakeAround(b2Body& body);
 
   void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap);
   void EndPair(Collider2D& a, Collider2D& b, b2Contact* contact);
@@ -159,6 +171,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::uint64_t syncedStamp_ = ~std::uint64_t{0};
   bool dirty_ = true;
   bool abortDelivery_ = false;
+  b2Body* retyping_ = nullptr;  // the body inside SetBodyType, whose contacts Box2D is dropping
 };
 
 }  // namespace engine

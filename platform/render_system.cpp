@@ -337,18 +337,20 @@ SDL_Texture* RenderSystem::TextTexture(const std::string& text, int pixelSize, b
   w = h = 0;
   if (text.empty() || !renderer_) return nullptr;
   const SDL_Color c = ToSdlColor(color);
-  const std::uint32_t packed =
-      (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+  // The font renders opaque glyphs; the colour's alpha is applied when the texture is drawn, so a fading
+  // text keeps one texture.
+  const std::uint32_t packed = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8);
   TextKey key{text, pixelSize, bold, packed};
   if (auto it = text_.find(key); it != text_.end()) {
     it->second.lastUsedFrame = frameCounter_;
     w = it->second.w;
     h = it->second.h;
+    SDL_SetTextureAlphaMod(it->second.texture, c.a);
     return it->second.texture;
   }
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, 0);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}, 0);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int sw = surface->w;
@@ -356,6 +358,7 @@ SDL_Texture* RenderSystem::TextTexture(const std::string& text, int pixelSize, b
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(texture, c.a);
   text_[std::move(key)] = TextEntry{texture, sw, sh, frameCounter_};
   w = sw;
   h = sh;

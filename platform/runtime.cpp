@@ -70,14 +70,28 @@ bool Runtime::LoadScene(int buildIndex) {
   return true;
 }
 
+bool Runtime::InsideTheFrame() const { return phase_ != FramePhase::Idle || loading_ || messageDepth_ > 0; }
+
 bool Runtime::LoadSceneNow(std::string_view name) {
   if (!LoadScene(name)) return false;
+  if (InsideTheFrame()) {
+    Log::Error("LoadSceneNow('" + std::string(name) +
+               "') was called from inside the frame, which would free the caller; the scene loads at the end "
+               "of the frame instead (use LoadScene)");
+    return false;
+  }
   ApplyPendingLoad();
   return true;
 }
 
 bool Runtime::LoadSceneNow(int buildIndex) {
   if (!LoadScene(buildIndex)) return false;
+  if (InsideTheFrame()) {
+    Log::Error("LoadSceneNow(" + std::to_string(buildIndex) +
+               ") was called from inside the frame, which would free the caller; the scene loads at the end "
+               "of the frame instead (use LoadScene)");
+    return false;
+  }
   ApplyPendingLoad();
   return true;
 }
@@ -90,6 +104,7 @@ void Runtime::ApplyPendingLoad() {
 }
 
 void Runtime::LoadEntry(const SceneRegistry::Entry& entry) {
+  loading_ = true;
   // Hooks run by index: one may create a system (a backend's first use), which grows the list.
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloading();
   scene_.UnloadNonPersistent();
@@ -102,6 +117,7 @@ void Runtime::LoadEntry(const SceneRegistry::Entry& entry) {
   }
   scene_.EndBuild();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoaded();
+  loading_ = false;
 }
 
 void Runtime::Step(float unscaledDelta) {
@@ -191,7 +207,9 @@ CoroutineHandle Runtime::Start(Component& owner, Coroutine coroutine) {
   run->ownerToken = owner.LifeToken();
   handle.promise().run = run.get();
   coroutines_.push_back(run);
+  ++messageDepth_;
   run->Resume();  // up to the first wait, as the engine does
+  --messageDepth_;
   return CoroutineHandle(run);
 }
 
@@ -214,6 +232,44 @@ double ClockNow(WaitClock clock) {
   return Time::timeAsDouble();
 }
 }  // namespace
+
+namespace {
+/// Marked for destruction, or (for safety) already gone.
+bool Dying(const Component* component, const void* token) {
+  const auto* life = static_cast<const detail::LifeToken*>(token);
+  if (!life || !life->object) return true;
+  return component->IsDestroyPending() || component->gameObject().IsDestroyPending();
+}
+
+bool TouchesDying(const detail::CoroutineRun& run) {
+  if (Dying(run.owner, run.ownerToken.get())) return true;
+  // From the innermost awaited frame out to the started one.
+  using Frame = std::coroutine_handle<Coroutine::promise_type>;
+  for (std::coroutine_handle<> frame = run.leaf; frame;) {
+    const Coroutine::promise_type& promise = Frame::from_address(frame.address()).promise();
+    if (promise.owner && Dying(promise.owner, promise.ownerToken.get())) return true;
+    frame = promise.continuation;
+  }
+  return false;
+}
+}  // namespace
+
+void Runtime::BeforeFree() {
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFree();
+  DestroyCoroutinesOfDying();
+}
+
+void Runtime::DestroyCoroutinesOfDying() {
+  std::vector<std::shared_ptr<detail::CoroutineRun>> dying;
+  for (auto& run : coroutines_) {
+    if (!TouchesDying(*run)) continue;
+    run->stopped = true;
+    // A frame that is running now cannot be destroyed under itself; it goes once it has suspended.
+    if (!run->resuming) dying.push_back(std::move(run));
+  }
+  coroutines_.erase(std::remove(coroutines_.begin(), coroutines_.end(), nullptr), coroutines_.end());
+  dying.clear();  // the frames go here, awaited ones included, while their components are still whole
+}
 
 void Runtime::ResumeCoroutines(WaitKind phaseKind) {
   const std::size_t count = coroutines_.size();

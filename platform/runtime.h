@@ -29,6 +29,9 @@ class RuntimeSystem {
   /// After LateUpdate (animators, tweens advance here).
   virtual void LateFrame() {}
   virtual void Render() {}
+  /// In the deferred destroy, after the OnDisable and OnDestroy messages and before the marked objects and
+  /// components are freed.
+  virtual void BeforeFree() {}
   /// Before a scene is unloaded and after the next one is built.
   virtual void SceneUnloading() {}
   virtual void SceneLoaded() {}
@@ -67,7 +70,9 @@ class Runtime {
   Scene& scene() { return scene_; }
   SceneRegistry& scenes() { return registry_; }
 
-  /// Loads at once (for start-up and tests); during a frame use LoadScene, which waits for the frame's end.
+  /// Loads at once, for start-up and tests: true when the scene was loaded. Game code uses LoadScene, which
+  /// waits for the frame's end. Called from inside the frame (a message, a coroutine, a scene build), where
+  /// it would free its own caller, it logs an error and loads at the end of the frame instead (false).
   bool LoadSceneNow(std::string_view name);
   bool LoadSceneNow(int buildIndex);
   /// Deferred to the end of the current frame. Returns false (and logs) for an unknown scene.
@@ -123,11 +128,17 @@ class Runtime {
   CoroutineHandle Start(Component& owner, Coroutine coroutine);
   void StopCoroutine(const CoroutineHandle& handle);
   void StopCoroutinesOf(const Component& owner);
+  /// Destroys the frames of every coroutine that a component marked for destruction owns or is awaited
+  /// in, while those components are still whole (the deferred destroy calls it before it frees them).
+  void DestroyCoroutinesOfDying();
+  /// The deferred destroy calls this once the doomed have had their messages and before it frees them.
+  void BeforeFree();
 
   /// Calls a message on a component, logging instead of propagating what it throws. A template, so that
   /// the per-component calls of every frame pass their lambda without wrapping it.
   template <typename Fn>
   static void Guard(Component& component, const char* message, Fn&& call) {
+    ++messageDepth_;
     try {
       call();
     } catch (const std::exception& e) {
@@ -135,6 +146,7 @@ class Runtime {
     } catch (...) {
       LogFailure(component, message, nullptr);
     }
+    --messageDepth_;
   }
 
  private:
@@ -145,7 +157,11 @@ class Runtime {
   void ApplyPendingLoad();
   void LoadEntry(const SceneRegistry::Entry& entry);
 
+  /// In a frame, a scene load, or a message or coroutine called from outside a frame.
+  bool InsideTheFrame() const;
+
   static inline Runtime* current_ = nullptr;
+  static inline int messageDepth_ = 0;
   Runtime* previous_ = nullptr;
   Scene scene_;
   SceneRegistry registry_;
@@ -155,6 +171,7 @@ class Runtime {
   float fixedAccumulator_ = 0.0f;
   FramePhase phase_ = FramePhase::Idle;
   bool quitRequested_ = false;
+  bool loading_ = false;
   bool headless_ = true;
 };
 

@@ -159,6 +159,7 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::MarkSubtree(GameObject& object) {
+  object.destroyRequested_ = true;
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroyPending_ = true;
@@ -166,7 +167,7 @@ void Scene::MarkSubtree(GameObject& object) {
 }
 
 void Scene::Destroy(GameObject* object) {
-  if (!object || object->IsDestroyPending()) return;
+  if (!object || object->destroyRequested_) return;
   MarkSubtree(*object);
 }
 
@@ -186,30 +187,46 @@ void Scene::FlushDestroyed() {
   Runtime* rt = Runtime::Current();
   while (destroyQueued_) {
     destroyQueued_ = false;
-    // Messages first, for every doomed object and component, while all of them are still whole.
-    std::vector<GameObject*> doomed;
+    // What goes is the hierarchy as it stands now: a child created or moved under a destroyed object since
+    // its Destroy goes with it, one moved out from under it stays.
+    for (const auto& o : objects_) {
+      bool requested = false;
+      for (const Transform* t = &o->transform(); t && !requested; t = t->parent())
+        requested = t->gameObject().destroyRequested_;
+      o->destroyPending_ = requested;
+    }
+    std::vector<std::vector<GameObject*>> hierarchies;
     std::vector<Component*> doomedComponents;
     for (const auto& o : objects_) {
       if (o->IsDestroyPending()) {
-        doomed.push_back(o.get());
+        const Transform* parent = o->transform().parent();
+        if (!parent || !parent->gameObject().IsDestroyPending()) {
+          hierarchies.emplace_back();
+          CollectSubtree(*o, hierarchies.back());
+        }
         continue;
       }
       for (const auto& c : o->components_)
         if (c->IsDestroyPending()) doomedComponents.push_back(c.get());
     }
-    for (GameObject* o : doomed) {
-      for (const auto& c : o->components_) {
-        CallDisable(*c);
-        if (c->awoken_ && !dynamic_cast<Transform*>(c.get()))
-          Runtime::Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
-        if (rt) rt->StopCoroutinesOf(*c);
-      }
+    // Messages first, while everything doomed is still whole: for each destroyed hierarchy every OnDisable,
+    // then every OnDestroy.
+    for (const auto& hierarchy : hierarchies) {
+      for (GameObject* o : hierarchy)
+        for (const auto& c : o->components_) CallDisable(*c);
+      for (GameObject* o : hierarchy)
+        for (const auto& c : o->components_)
+          if (c->awoken_ && !dynamic_cast<Transform*>(c.get())) Runtime::Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
     }
     for (Component* c : doomedComponents) {
       CallDisable(*c);
       if (c->awoken_) Runtime::Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
-      if (rt) rt->StopCoroutinesOf(*c);
     }
+    // The backends finish with them (the survivors of their physics pairs hear the exits), and their
+    // coroutine frames go, before any of them is freed.
+    if (rt) rt->BeforeFree();
+    std::vector<GameObject*> doomed;
+    for (const auto& hierarchy : hierarchies) doomed.insert(doomed.end(), hierarchy.begin(), hierarchy.end());
     // Then free them.
     for (Component* c : doomedComponents) {
       auto& list = c->gameObject_->components_;

@@ -20,6 +20,14 @@ std::vector<Resolution> DefaultHeadlessModes() {
   return {{1280, 720, 60}, {1280, 720, 30}, {1024, 768, 60}, {800, 600, 60}, {800, 600, 56}, {640, 480, 60}};
 }
 
+// A window manager puts a full-screen window over its display by itself; without one (a bare X server) the
+// window would stay where it was, so it is moved to the display's corner first.
+void MoveToDisplayOrigin(SDL_Window* window) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0)
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
 }  // namespace
 
 Screen::Screen(Runtime& runtime)
@@ -144,10 +152,12 @@ void Screen::ApplyToWindow(int width, int height, FullScreenMode mode, int prefe
       if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr) closest = wanted;
       report(SDL_SetWindowDisplayMode(window, &closest), "take the display mode");
       SDL_SetWindowSize(window, closest.w, closest.h);
+      MoveToDisplayOrigin(window);
       report(SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN), "go full screen");
       break;
     }
     case FullScreenMode::FullScreenWindow:
+      MoveToDisplayOrigin(window);
       report(SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP), "cover the desktop");
       break;
     case FullScreenMode::MaximizedWindow:

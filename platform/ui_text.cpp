@@ -34,12 +34,17 @@ constexpr std::string_view kClose = "</color>";
 
 std::vector<std::vector<TextRun>> ParseColorMarkup(const std::string& text) {
   std::vector<std::vector<TextRun>> lines(1);
-  std::vector<Color> stack;
+  std::vector<std::optional<Color>> stack;  // an empty tag keeps the colour it finds
   std::string pending;
   auto flush = [&] {
     if (pending.empty()) return;
     TextRun run{pending, std::nullopt};
-    if (!stack.empty()) run.color = stack.back();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (*it) {
+        run.color = *it;
+        break;
+      }
+    }
     lines.back().push_back(std::move(run));
     pending.clear();
   };
@@ -54,9 +59,11 @@ std::vector<std::vector<TextRun>> ParseColorMarkup(const std::string& text) {
     if (view.substr(i, kOpen.size()) == kOpen) {
       const std::size_t end = view.find('>', i);
       if (end != std::string_view::npos) {
-        if (auto color = ParseHexColor(view.substr(i + kOpen.size(), end - i - kOpen.size()))) {
+        const std::string_view value = view.substr(i + kOpen.size(), end - i - kOpen.size());
+        const auto color = ParseHexColor(value);
+        if (color || value.empty()) {
           flush();
-          stack.push_back(*color);
+          stack.push_back(color);
           i = end + 1;
           continue;
         }

@@ -15,7 +15,7 @@ struct TextRun {
 };
 
 /// Splits text with inline colour markup into lines of runs. `<color=#RRGGBB>` or `<color=#RRGGBBAA>`
-/// colours what follows up to the matching `</color>` (tags nest); anything that is not a well-formed tag
+/// colours what follows up to the matching `</color>` (tags nest; `<color=>` keeps the colour); anything that is not a well-formed tag
 /// stays as it is, text included.
 std::vector<std::vector<TextRun>> ParseColorMarkup(const std::string& text);
 /// The text without its colour tags.

@@ -61,15 +61,7 @@ constexpr std::array<SkinLook, kBallSkinCount> kLooks{{
 
 SpriteRenderer& AddSprite(GameObject& parent, const char* name, SpriteShape shape, Vector2 at, Vector2 size,
                           Color color, int order, float rotation = 0.0f) {
-  GameObject& piece = parent.CreateChild(name);
-  piece.transform().SetLocalPosition({at.x, at.y, 0.0f});
-  piece.transform().SetLocalRotation(rotation);
-  auto& sprite = piece.AddComponent<SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  sprite.sortingOrder = order;
-  return sprite;
+  return match_art::AddShapeChild(parent, name, shape, at, size, color, order, rotation);
 }
 
 SpriteRenderer& AddDisc(GameObject& parent, const char* name, Vector2 at, float diameter, Color color, int order) {

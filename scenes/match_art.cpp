@@ -114,6 +114,20 @@ engine::Color TeamColor(int team) {
   return kText;
 }
 
+engine::SpriteRenderer& AddShapeChild(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float rotation) {
+  engine::GameObject& piece = parent.CreateChild(name);
+  piece.transform().SetLocalPosition({at.x, at.y, 0.0f});
+  piece.transform().SetLocalRotation(rotation);
+  auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = shape;
+  sprite.size = size;
+  sprite.color = color;
+  sprite.sortingOrder = order;
+  return sprite;
+}
+
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color) {
   auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
   sprite.shape = engine::SpriteShape::RoundedRectangle;

@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/sprite_renderer.h"
 
 namespace engine {
 class GameObject;
@@ -33,7 +34,6 @@ inline constexpr engine::Color kFlash{1.000f, 0.902f, 0.553f, 1.0f};
 inline constexpr engine::Color kShell{0.851f, 0.690f, 0.318f, 1.0f};
 inline constexpr engine::Color kShotWarm{1.000f, 0.780f, 0.341f, 1.0f};
 inline constexpr engine::Color kShotCool{0.545f, 0.898f, 1.000f, 1.0f};
-inline constexpr engine::Color kStandIn{0.780f, 0.800f, 0.840f, 1.0f};
 inline constexpr engine::Color kCritterWalking{0.851f, 0.341f, 0.400f, 1.0f};
 inline constexpr engine::Color kCritterPatrol{0.604f, 0.412f, 0.851f, 1.0f};
 inline constexpr engine::Color kCritterHop{0.361f, 0.765f, 0.447f, 1.0f};
@@ -76,6 +76,12 @@ inline constexpr int kOrderCharacters = 20;
 inline constexpr int kOrderBall = 30;
 inline constexpr int kOrderEffects = 40;
 inline constexpr int kTransitionCanvasOrder = 1000;
+
+/// A child of `parent` named `name` at local position `at` (turned by `rotation` degrees), drawn as `shape` of
+/// `size` in `color` at sorting order `order`.
+engine::SpriteRenderer& AddShapeChild(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float rotation = 0.0f);
 
 /// Adds the stage's look to a piece: a rounded block of `size` in the given colour.
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color);

@@ -23,6 +23,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/touch_pad.h"
 #include "platform/transform.h"
+#include "scenes/character_poses.h"
 #include "scenes/item_prefab.h"
 #include "scenes/match_art.h"
 #include "scenes/out_of_bounds.h"
@@ -127,14 +128,7 @@ engine::Handle<engine::ParticleBurst> AddBurst(engine::GameObject& root, const c
 engine::SpriteRenderer& AddShape(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
                                  engine::Vector2 localPosition, engine::Vector2 worldSize, engine::Color color,
                                  int order) {
-  auto& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition({localPosition.x * kUnit, localPosition.y * kUnit, 0.0f});
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = {worldSize.x * kUnit, worldSize.y * kUnit};
-  sprite.color = color;
-  sprite.sortingOrder = order;
-  return sprite;
+  return character_poses::Part(parent, name, shape, localPosition, worldSize, color, order, kUnit);
 }
 
 }  // namespace
@@ -164,19 +158,31 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
     const int soft = engine::Animator::StringToHash(PC::kSoftLandingTrigger);
 
     // The body stretches while rising, squashes on landing and spins on the air jump.
+    // Every clip keys the pose parts too (hidden here), so that no kick, stun or carry pose lingers.
+    using character_poses::Neutral;
     const int idle = c->AddState("Idle", Clip("Idle", 0.1f,
-                                              {{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
-                                               {"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}}));
-    const int rise =
-        c->AddState("Rise", Clip("Rise", 0.1f, {{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}}));
+                                              Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
+                                                       {"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}})));
+    const int rise = c->AddState(
+        "Rise", Clip("Rise", 0.1f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}})));
     const int land = c->AddState(
-        "Land", Clip("Land", 0.15f, {{"Body", AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}}));
+        "Land",
+        Clip("Land", 0.15f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}})));
     const int airJump = c->AddState(
         PC::kAirJumpState,
-        Clip(PC::kAirJumpState, 0.3f, {{"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}}));
+        Clip(PC::kAirJumpState, 0.3f,
+             Neutral({{"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}})));
     c->SetDefaultState(idle);
-    c->AddTransition({engine::AnimatorTransition::kAnyState, land, {{hard, AnimatorConditionMode::If, 0.0f}}, false});
-    c->AddTransition({engine::AnimatorTransition::kAnyState, land, {{soft, AnimatorConditionMode::If, 0.0f}}, false});
+    // The kick, stun, hurt, defeat, block and carry poses come first: a landing never cuts them short.
+    character_poses::AddPoseStates(*c, idle, kUnit);
+    const int defeated = engine::Animator::StringToHash(character_poses::kDefeatedBool);
+    const int stunned = engine::Animator::StringToHash(character_poses::kStunnedBool);
+    const engine::AnimatorCondition standing{defeated, AnimatorConditionMode::IfNot, 0.0f};
+    const engine::AnimatorCondition upright{stunned, AnimatorConditionMode::IfNot, 0.0f};
+    c->AddTransition(
+        {engine::AnimatorTransition::kAnyState, land, {{hard, AnimatorConditionMode::If, 0.0f}, standing, upright}, false});
+    c->AddTransition(
+        {engine::AnimatorTransition::kAnyState, land, {{soft, AnimatorConditionMode::If, 0.0f}, standing, upright}, false});
     c->AddTransition({idle, rise, {{verticalSpeed, AnimatorConditionMode::Greater, 1.0f}}, false});
     c->AddTransition({rise, idle, {{verticalSpeed, AnimatorConditionMode::Less, 1.0f}}, false});
     c->AddTransition({land, idle, {}, true, 1.0f});
@@ -218,6 +224,8 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             auto& beak = AddShape(bodyObject, "Beak", engine::SpriteShape::Polygon, {0.48f, 0.0f}, {0.25f, 0.22f},
                                   match_art::kText, match_art::kOrderCharacters + 1);
             beak.points = {{-0.5f, 0.5f}, {0.5f, 0.0f}, {-0.5f, -0.5f}};
+
+            character_poses::AddPoseParts(root, bodyObject, kUnit);
 
             auto& marker = AddShape(root, "Marker", engine::SpriteShape::Polygon, {0.0f, 1.0f}, {0.4f, 0.3f},
                                     match_art::kText, match_art::kOrderCharacters + 3);
@@ -267,6 +275,7 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             AddKickKit(root, character);
             if (character.kickCharger) character.kickCharger->gameObject().SetLayer(Layers::kKickLayer);
             root.AddComponent<PickUpOnBlockPress>().SetCharacter(character);
+            root.AddComponent<CharacterPoses>().SetCharacter(character, kUnit);
 
             const CharacterSounds& sounds = Sounds();
             character.jumpSound = AddSound(root, "JumpSound", sounds.jump);

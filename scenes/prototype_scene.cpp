@@ -58,11 +58,14 @@ void BuildPrototypeScene(engine::Scene& scene) {
   AddLookAheadCamera(scene);
   match_art::AddBackdrop(scene);
   // The stage is wider than an arena: stretch the back wall so that the camera never shows its edge.
-  // It has no teams, so its ends are not tinted.
-  if (engine::GameObject* backdrop = scene.Find("Backdrop")) {
-    backdrop->transform().SetLocalScale({2.0f, 1.5f, 1.0f});
+  // It has no teams, so its ends are not tinted. (Scene::Find sees only woken objects, and this scene is
+  // still being built, so the backdrop is looked up in the list.)
+  for (const auto& object : scene.objects()) {
+    if (object->name() != "Backdrop" || object->transform().parent()) continue;
+    object->transform().SetLocalScale({2.0f, 1.5f, 1.0f});
     for (const char* end : {"OrangeEnd", "BlueEnd"})
-      if (engine::Transform* tint = backdrop->transform().Find(end)) tint->gameObject().SetActive(false);
+      if (engine::Transform* tint = object->transform().Find(end)) tint->gameObject().SetActive(false);
+    break;
   }
   AddStage(scene);
   AddPrototypePieces(scene);

@@ -12,6 +12,7 @@
 #include "match/round_manager.h"
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
+#include "scenes/match_hud.h"
 #include "scenes/match_items.h"
 #include "scenes/match_stage.h"
 #include "scenes/menu_pages.h"
@@ -103,6 +104,7 @@ void BuildMatchScene(engine::Scene& scene) {
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddMatchGoals(scene);
@@ -118,6 +120,7 @@ void BuildTargetScene(engine::Scene& scene) {
   AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
   match_art::AddMatchArt(scene);
+  match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);

@@ -26,8 +26,8 @@ using engine::Screen;
 using Request = engine::Screen::Request;
 
 /// A display as it lists itself: largest first, a size at several refresh rates.
-const std::vector<Resolution> kDisplayModes = {
-    {1920, 1080, 144}, {1920, 1080, 60}, {1600, 900, 60}, {1280, 720, 60}, {1280, 720, 50}, {800, 600, 60}};
+const std::vector<Resolution> kDisplayModes = {{1920, 1080, 144}, {1920, 1080, 60}, {1600, 900, 60},
+                                               {1280, 720, 60},   {1280, 720, 50},  {800, 600, 60}};
 constexpr Resolution kDesktop{1920, 1080, 60};
 
 class DisplaySettingsTest : public ::testing::Test {

@@ -286,6 +286,75 @@ TEST_F(EngineCore, DestroyingAParentTakesItsChildrenAndASingleComponentLeavesThe
   EXPECT_EQ(otherHandle->gameObject().GetComponents<Probe>().size(), 1u);
 }
 
+TEST_F(EngineCore, DestroyingAHierarchyCallsEveryOnDisableBeforeAnyOnDestroy) {
+  Probe& parent = Spawn("parent");
+  Probe& second = parent.gameObject().AddComponent<Probe>();
+  second.trace = &trace;
+  second.label = "second";
+  Probe& child = parent.gameObject().CreateChild("child").AddComponent<Probe>();
+  child.trace = &trace;
+  child.label = "child";
+  Step();
+  trace.clear();
+  engine::Destroy(&parent.gameObject());
+  Step();
+  const Trace ends(trace.end() - 6, trace.end());
+  EXPECT_EQ(ends, (Trace{"parent.OnDisable", "second.OnDisable", "child.OnDisable", "parent.OnDestroy",
+                         "second.OnDestroy", "child.OnDestroy"}));
+}
+
+TEST_F(EngineCore, DestroyTakesTheHierarchyAsItStandsAtTheEndOfTheFrame) {
+  struct Case {
+    const char* name;
+    // Runs in Update right after the parent's Destroy; returns the child in question.
+    std::function<GameObject&(GameObject& parent, GameObject& loose, GameObject& child)> act;
+    bool childGoes;
+  };
+  const std::vector<Case> cases{
+      {"a child instantiated under it",
+       [this](GameObject& parent, GameObject&, GameObject&) -> GameObject& {
+         return engine::Instantiate(ProbePrefab("late"), {}, 0.0f, &parent.transform());
+       },
+       true},
+      {"an object moved under it",
+       [](GameObject& parent, GameObject& loose, GameObject&) -> GameObject& {
+         loose.transform().SetParent(&parent.transform());
+         return loose;
+       },
+       true},
+      {"a child moved out from under it",
+       [](GameObject&, GameObject&, GameObject& child) -> GameObject& {
+         child.transform().SetParent(nullptr);
+         return child;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe& parent = Spawn("parent");
+    GameObject& child = engine::Instantiate(ProbePrefab("child"), {}, 0.0f, &parent.transform());
+    Probe& loose = Spawn("loose");
+    Probe& actor = Spawn("actor");
+    Step();
+    Handle<GameObject> moved;
+    actor.onUpdate = [&](Probe&) {
+      engine::Destroy(&parent.gameObject());
+      moved = &c.act(parent.gameObject(), loose.gameObject(), child);
+      actor.onUpdate = nullptr;
+    };
+    Step();
+    ASSERT_TRUE(moved.RawUnchecked() != nullptr);
+    EXPECT_EQ(moved.Alive(), !c.childGoes);
+    if (moved) {
+      Step();
+      EXPECT_TRUE(moved.Alive()) << "it lives on as a root of its own";
+      EXPECT_EQ(moved->transform().parent(), nullptr);
+    }
+    for (const auto& o : rt.scene().objects()) engine::Destroy(o.get());
+    Step();
+  }
+}
+
 TEST_F(EngineCore, ObjectDestroyedBeforeItsStartGetsNoStartAndNoUpdates) {
   struct Case {
     const char* name;
@@ -677,6 +746,98 @@ TEST_F(EngineCore, CoroutineEndsWithItsDestroyedOwner) {
   EXPECT_FALSE(handle.Running());
 }
 
+/// Notes, as the frame that holds it is destroyed, whether its component is still whole.
+struct FrameGuard {
+  Handle<Component> owner;
+  std::vector<bool>* ownerWhole;
+  FrameGuard(Component* component, std::vector<bool>* seen) : owner(component), ownerWhole(seen) {}
+  FrameGuard(const FrameGuard&) = delete;
+  FrameGuard& operator=(const FrameGuard&) = delete;
+  ~FrameGuard() { ownerWhole->push_back(owner.Alive()); }
+};
+
+class Routines : public Component {
+ public:
+  std::vector<bool>* ownerWhole = nullptr;
+  int* ticks = nullptr;
+  int* resumedAfterAwait = nullptr;
+  int ownTicks = 0;
+
+  Coroutine Tick() {
+    FrameGuard guard(this, ownerWhole);
+    for (;;) {
+      co_await engine::NextFrame{};
+      ++ownTicks;  // reads the component: it must still be there
+      ++*ticks;
+    }
+  }
+  Coroutine AwaitTickOf(Routines& other) {
+    FrameGuard guard(this, ownerWhole);
+    co_await other.Tick();
+    ++*resumedAfterAwait;
+  }
+};
+
+TEST(EngineCoroutineLifetime, FramesAreDestroyedBeforeTheirOwnerIsFreed) {
+  struct Case {
+    const char* name;
+    std::function<void(std::unique_ptr<engine::Runtime>&, GameObject&)> end;
+  };
+  const std::vector<Case> cases{
+      {"its object is destroyed", [](std::unique_ptr<engine::Runtime>& rt, GameObject& o) {
+         engine::Destroy(&o);
+         rt->Step(kStep);
+       }},
+      {"its scene is unloaded", [](std::unique_ptr<engine::Runtime>& rt, GameObject&) { rt->LoadSceneNow("Empty"); }},
+      {"the runtime ends", [](std::unique_ptr<engine::Runtime>& rt, GameObject&) { rt.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<bool> ownerWhole;
+    int ticks = 0;
+    auto rt = std::make_unique<engine::Runtime>();
+    rt->scenes().Register("Empty", 0, [](engine::Scene&) {});
+    GameObject& object = rt->scene().CreateGameObject("owner");
+    Routines& routines = object.AddComponent<Routines>();
+    routines.ownerWhole = &ownerWhole;
+    routines.ticks = &ticks;
+    routines.StartCoroutine(routines.Tick());
+    rt->Step(kStep);
+    ASSERT_EQ(ticks, 1);
+    c.end(rt, object);
+    EXPECT_EQ(ownerWhole, std::vector<bool>{true});
+  }
+}
+
+TEST(EngineCoroutineLifetime, RoutineAwaitedAcrossComponentsEndsWhenEitherOwnerDies) {
+  for (const bool calleeDies : {true, false}) {
+    SCOPED_TRACE(calleeDies ? "the awaited routine's owner dies" : "the awaiting routine's owner dies");
+    std::vector<bool> ownerWhole;
+    int ticks = 0;
+    int resumedAfterAwait = 0;
+    engine::Runtime rt;
+    auto make = [&](const char* name) -> Routines& {
+      Routines& r = rt.scene().CreateGameObject(name).AddComponent<Routines>();
+      r.ownerWhole = &ownerWhole;
+      r.ticks = &ticks;
+      r.resumedAfterAwait = &resumedAfterAwait;
+      return r;
+    };
+    Routines& caller = make("caller");
+    Routines& callee = make("callee");
+    engine::CoroutineHandle handle = caller.StartCoroutine(caller.AwaitTickOf(callee));
+    rt.RunFrames(2, kStep);
+    ASSERT_EQ(ticks, 2);
+    engine::Destroy(calleeDies ? &callee.gameObject() : &caller.gameObject());
+    rt.Step(kStep);  // the routine still runs in the frame of the Destroy
+    rt.RunFrames(3, kStep);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(resumedAfterAwait, 0) << "the awaiting routine ends with the awaited one";
+    EXPECT_FALSE(handle.Running());
+    EXPECT_EQ(ownerWhole, (std::vector<bool>{true, true})) << "both frames went while both components were whole";
+  }
+}
+
 // ---- Events ---------------------------------------------------------------------------------------------
 
 TEST(EngineEvent, RaiseCallsASnapshotSoHandlersMayChangeTheList) {
@@ -822,6 +983,56 @@ TEST_F(SceneLoading, UnknownSceneIsLoggedAndNothingChanges) {
   EXPECT_TRUE(log.Contains("42"));
   EXPECT_EQ(rt.scene().name(), "First");
   EXPECT_EQ(rt.scene().ObjectCount(), 2u);
+}
+
+Coroutine LoadSecondNowFromACoroutine() {
+  co_await engine::NextFrame{};
+  engine::Runtime::Current()->LoadSceneNow("Second");
+}
+
+TEST_F(SceneLoading, LoadSceneNowFromInsideTheFrameIsRefusedAndLoadsAtTheFramesEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(Probe&)> arm;
+  };
+  const std::vector<Case> cases{
+      {"Update", [](Probe& p) { p.onUpdate = [](Probe&) { engine::Runtime::Current()->LoadSceneNow("Second"); }; }},
+      {"FixedUpdate", [](Probe& p) { p.onFixedUpdate = [](Probe&) { engine::Runtime::Current()->LoadSceneNow(1); }; }},
+      {"a coroutine", [](Probe& p) { p.StartCoroutine(LoadSecondNowFromACoroutine()); }},
+      {"OnDestroy", [](Probe& p) {
+         p.onDestroy = [](Probe&) { engine::Runtime::Current()->LoadSceneNow("Second"); };
+         p.onUpdate = [](Probe& self) { engine::Destroy(&self.gameObject()); };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rt.LoadSceneNow("First"));
+    Probe& caller = *rt.scene().Find("first.a")->GetComponent<Probe>();
+    Handle<Probe> callerHandle = &caller;
+    bool wholeAfterTheCall = false;
+    caller.onLateUpdate = [&](Probe&) { wholeAfterTheCall = callerHandle.Alive() && rt.scene().name() == "First"; };
+    c.arm(caller);
+    engine::LogCapture log;
+    Step();
+    EXPECT_TRUE(log.Contains("called from inside the frame"));
+    EXPECT_EQ(rt.scene().name(), "Second") << "it loads at the end of the frame";
+    if (std::string(c.name) != "OnDestroy") {
+      EXPECT_TRUE(wholeAfterTheCall) << "nothing was freed under the caller";
+    }
+  }
+}
+
+TEST_F(EngineCore, IsAliveOnARawPointerNeverReadsThroughIt) {
+  Probe& probe = Spawn("p");
+  const engine::Object* raw = &probe;
+  const engine::Object* rawObject = &probe.gameObject();
+  EXPECT_TRUE(engine::IsAlive(raw));
+  EXPECT_FALSE(engine::IsAlive(nullptr));
+  engine::Destroy(&probe.gameObject());
+  EXPECT_TRUE(engine::IsAlive(raw)) << "alive until the end of the frame";
+  Step();
+  EXPECT_FALSE(engine::IsAlive(raw));
+  EXPECT_FALSE(engine::IsAlive(rawObject));
 }
 
 // ---- Random ---------------------------------------------------------------------------------------------

@@ -21,7 +21,10 @@ check() {  # description, expected exit code, expected text, stream (out|err), c
   fi
   rm -f "$out" "$err"
 }
-no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy)
+# With no display SDL may still load a GL driver while it probes; that driver's own allocations are
+# never freed at exit, so the leak checker of the sanitizer build is told not to count them here.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
+  "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 check "--help prints the usage to standard output" 0 "usage: goalbound" out "$game" --help
 check "a bad number names the option and the value" 2 "--seconds: 'nan'" err "$game" --headless --seconds nan

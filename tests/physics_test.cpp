@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,30 +37,34 @@ constexpr float kStep = 0.02f;  // the default fixed step: one frame of this len
 class Recorder : public engine::Component {
  public:
   std::vector<std::string> events;
+  /// Also written here, for a test that outlives the recorder's object.
+  std::vector<std::string>* copyTo = nullptr;
   Collision2D lastEnter;
   std::function<void(Collider2D&)> onTriggerEnter;
   std::function<void(const Collision2D&)> onCollisionEnter;
 
   void OnTriggerEnter2D(Collider2D& other) override {
-    events.push_back("TriggerEnter " + other.gameObject().name());
+    Note("TriggerEnter " + other.gameObject().name());
     if (onTriggerEnter) onTriggerEnter(other);
   }
-  void OnTriggerStay2D(Collider2D& other) override { events.push_back("TriggerStay " + other.gameObject().name()); }
-  void OnTriggerExit2D(Collider2D& other) override { events.push_back("TriggerExit " + other.gameObject().name()); }
+  void OnTriggerStay2D(Collider2D& other) override { Note("TriggerStay " + other.gameObject().name()); }
+  void OnTriggerExit2D(Collider2D& other) override { Note("TriggerExit " + other.gameObject().name()); }
   void OnCollisionEnter2D(const Collision2D& c) override {
-    events.push_back("CollisionEnter " + c.collider->gameObject().name());
+    Note("CollisionEnter " + c.collider->gameObject().name());
     lastEnter = c;
     if (onCollisionEnter) onCollisionEnter(c);
   }
-  void OnCollisionStay2D(const Collision2D& c) override {
-    events.push_back("CollisionStay " + c.collider->gameObject().name());
-  }
-  void OnCollisionExit2D(const Collision2D& c) override {
-    events.push_back("CollisionExit " + c.collider->gameObject().name());
-  }
+  void OnCollisionStay2D(const Collision2D& c) override { Note("CollisionStay " + c.collider->gameObject().name()); }
+  void OnCollisionExit2D(const Collision2D& c) override { Note("CollisionExit " + c.collider->gameObject().name()); }
 
   /// The events since the last call, then forgets them.
   std::vector<std::string> Take() { return std::exchange(events, {}); }
+
+ private:
+  void Note(std::string event) {
+    if (copyTo) copyTo->push_back(event);
+    events.push_back(std::move(event));
+  }
 };
 
 GameObject& MakeBox(engine::Runtime& rt, const std::string& name, Vector2 position, Vector2 size, int layer = 0,
@@ -269,12 +274,16 @@ TEST_P(PhysicsHandlerSafety, ChangesFromInsideAMessageAreSafe) {
   b.transform().SetPosition({0.3f, 0.0f, 0.0f});
   rt.Step(kStep);
   if (action == HandlerAction::DestroyOther) {
-    // Both movers hear the zone: a destroyed object lives on to the end of its frame.
-    EXPECT_EQ(zoneLog.events, (Events{"TriggerEnter A", "TriggerEnter B"}));
+    // Both movers reach the zone: a destroyed object lives on to the end of its frame, and then its pair
+    // ends with an exit to the zone.
+    EXPECT_EQ(zoneLog.events, (Events{"TriggerEnter A", "TriggerEnter B", "TriggerExit A", "TriggerExit B"}));
     EXPECT_EQ(rt.scene().Find("A"), nullptr);
   }
   rt.RunFrames(10, kStep);
   EXPECT_FALSE(logs.Contains("failed"));
+  if (action == HandlerAction::LoadSceneNow) {
+    EXPECT_TRUE(logs.Contains("called from inside the frame")) << "refused at once, loaded at the frame's end";
+  }
   if (action == HandlerAction::LoadSceneDeferred || action == HandlerAction::LoadSceneNow) {
     EXPECT_GE(builds, 2);
     EXPECT_EQ(rt.scene().Find("Zone"), nullptr);
@@ -379,6 +388,225 @@ TEST(PhysicsMatrix, IsSymmetricPerRunAndRejectsBadLayers) {
   engine::Runtime fresh;
   EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(3, 7)) << "each run starts with every layer colliding";
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// How pairs end: a destroyed collider's pair ends with an exit to the survivor in the end-of-frame destroy;
+// a body's object hears the exits of its child's trigger; a destroyed object hears nothing more.
+
+struct DestroyedPairCase {
+  const char* name;
+  RigidbodyType2D moverType;
+  bool targetKinematic;
+  bool targetTrigger;
+  bool destroyTarget;  // else the mover goes
+};
+
+class PhysicsDestroyedPair : public ::testing::TestWithParam<DestroyedPairCase> {};
+
+TEST_P(PhysicsDestroyedPair, EndsWithAnExitToTheSurvivor) {
+  const DestroyedPairCase& tc = GetParam();
+  const bool collision = !tc.targetTrigger;
+  engine::Runtime rt;
+  GameObject& target = MakeBox(rt, "Target", {0.0f, 0.0f}, collision ? Vector2{4.0f, 1.0f} : Vector2{2.0f, 2.0f}, 0,
+                               tc.targetTrigger);
+  if (tc.targetKinematic) AddBody(target, RigidbodyType2D::Kinematic);
+  auto& targetLog = target.AddComponent<Recorder>();
+  GameObject& mover = MakeBox(rt, "Mover", {0.0f, collision ? 0.99f : 0.5f}, {1.0f, 1.0f});
+  AddBody(mover, tc.moverType, collision ? 1.0f : 0.0f);
+  auto& moverLog = mover.AddComponent<Recorder>();
+  const std::string kind = collision ? "Collision" : "Trigger";
+
+  rt.RunFrames(3, kStep);
+  ASSERT_EQ(targetLog.Take().front(), kind + "Enter Mover");
+  moverLog.Take();
+
+  GameObject& dying = tc.destroyTarget ? target : mover;
+  Recorder& survivorLog = tc.destroyTarget ? moverLog : targetLog;
+  Events dyingHeard;
+  (tc.destroyTarget ? targetLog : moverLog).copyTo = &dyingHeard;
+  const std::string dyingName = dying.name();
+  engine::Destroy(&dying);
+  rt.Step(kStep);
+  EXPECT_EQ(survivorLog.Take(), (Events{kind + "Stay " + dyingName, kind + "Exit " + dyingName}))
+      << "the exit comes in the end-of-frame destroy, naming the dying collider";
+  EXPECT_TRUE(dyingHeard.empty()) << "the destroyed object hears nothing more, the exit included";
+  rt.RunFrames(2, kStep);
+  EXPECT_TRUE(survivorLog.Take().empty() || collision) << "nothing after the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsPairEnds, PhysicsDestroyedPair,
+    ::testing::Values(
+        DestroyedPairCase{"KinematicInStaticTriggerGoes", RigidbodyType2D::Kinematic, false, true, false},
+        DestroyedPairCase{"StaticTriggerAroundKinematicGoes", RigidbodyType2D::Kinematic, false, true, true},
+        DestroyedPairCase{"KinematicInKinematicTriggerGoes", RigidbodyType2D::Kinematic, true, true, false},
+        DestroyedPairCase{"KinematicTriggerAroundKinematicGoes", RigidbodyType2D::Kinematic, true, true, true},
+        DestroyedPairCase{"DynamicInStaticTriggerGoes", RigidbodyType2D::Dynamic, false, true, false},
+        DestroyedPairCase{"StaticTriggerAroundDynamicGoes", RigidbodyType2D::Dynamic, false, true, true},
+        DestroyedPairCase{"StaticGroundUnderDynamicGoes", RigidbodyType2D::Dynamic, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class ChildSensorEnd { Deactivated, ColliderDisabled, Destroyed };
+
+class PhysicsChildSensorEnd : public ::testing::TestWithParam<ChildSensorEnd> {};
+
+TEST_P(PhysicsChildSensorEnd, BodyObjectHearsTheExit) {
+  engine::Runtime rt;
+  GameObject& zone = MakeBox(rt, "Zone", {0.0f, 0.0f}, {2.0f, 2.0f});
+  auto& zoneLog = zone.AddComponent<Recorder>();
+  GameObject& carrier = rt.scene().CreateGameObject("Carrier");
+  carrier.transform().SetPosition({0.5f, 0.0f, 0.0f});
+  AddBody(carrier, RigidbodyType2D::Kinematic);
+  auto& carrierLog = carrier.AddComponent<Recorder>();
+  GameObject& sensor = carrier.CreateChild("Sensor");
+  auto& sensorBox = sensor.AddComponent<BoxCollider2D>();
+  sensorBox.SetIsTrigger(true);
+  rt.Step(kStep);
+  ASSERT_EQ(carrierLog.Take(), Events{"TriggerEnter Zone"});
+  zoneLog.Take();
+
+  switch (GetParam()) {
+    case ChildSensorEnd::Deactivated: sensor.SetActive(false); break;
+    case ChildSensorEnd::ColliderDisabled: sensorBox.SetEnabled(false); break;
+    case ChildSensorEnd::Destroyed: engine::Destroy(&sensor); break;
+  }
+  rt.Step(kStep);
+  rt.Step(kStep);
+  const Events carrierHeard = carrierLog.Take();
+  EXPECT_EQ(std::count(carrierHeard.begin(), carrierHeard.end(), "TriggerExit Zone"), 1);
+  ASSERT_FALSE(carrierHeard.empty());
+  EXPECT_EQ(carrierHeard.back(), "TriggerExit Zone");
+  const Events zoneHeard = zoneLog.Take();
+  EXPECT_EQ(std::count(zoneHeard.begin(), zoneHeard.end(), "TriggerExit Sensor"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsPairEnds, PhysicsChildSensorEnd,
+                         ::testing::Values(ChildSensorEnd::Deactivated, ChildSensorEnd::ColliderDisabled,
+                                           ChildSensorEnd::Destroyed),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case ChildSensorEnd::Deactivated: return std::string("ChildDeactivated");
+                             case ChildSensorEnd::ColliderDisabled: return std::string("ColliderDisabled");
+                             case ChildSensorEnd::Destroyed: return std::string("ChildDestroyed");
+                           }
+                           return std::string();
+                         });
+
+TEST(PhysicsPairEnds, ObjectDestroyedInAStepHearsNothingInTheFramesLaterSteps) {
+  engine::Runtime rt;
+  engine::Time::SetFixedDeltaTime(kStep / 2);  // two fixed steps per frame
+  GameObject& zone = MakeBox(rt, "Zone", {0.0f, 0.0f}, {2.0f, 2.0f}, 0, true);
+  auto& zoneLog = zone.AddComponent<Recorder>();
+  GameObject& mover = MakeBox(rt, "Mover", {-10.0f, 0.0f}, {1.0f, 1.0f});
+  AddBody(mover, RigidbodyType2D::Kinematic);
+  auto& moverLog = mover.AddComponent<Recorder>();
+  Events moverHeard;
+  moverLog.copyTo = &moverHeard;
+  moverLog.onTriggerEnter = [&](Collider2D&) { engine::Destroy(&mover); };
+  rt.Step(kStep);
+  mover.transform().SetPosition({0.5f, 0.0f, 0.0f});
+  rt.Step(kStep);
+  EXPECT_EQ(moverHeard, Events{"TriggerEnter Zone"}) << "no stay in the frame's second step";
+  EXPECT_EQ(zoneLog.events, (Events{"TriggerEnter Mover", "TriggerStay Mover", "TriggerExit Mover"}));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// A static collider moved by its transform wakes what it touches; a body switched between kinematic and
+// dynamic stays in its triggers.
+
+enum class StaticMove { GroundAway, TriggerAway, TriggerOnto };
+struct StaticMoveCase {
+  const char* name;
+  StaticMove move;
+  bool staticBody;  // the moved collider sits on a static Rigidbody2D, else on no body at all
+};
+
+class PhysicsStaticMove : public ::testing::TestWithParam<StaticMoveCase> {};
+
+TEST_P(PhysicsStaticMove, WakesTheSleepingBodyItTouches) {
+  const StaticMoveCase& tc = GetParam();
+  engine::Runtime rt;
+  GameObject& ground = MakeBox(rt, "Ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+  const Vector2 zoneStart = tc.move == StaticMove::TriggerOnto ? Vector2{20.0f, 0.0f} : Vector2{0.0f, 1.0f};
+  GameObject& zone = MakeBox(rt, "Zone", zoneStart, {2.0f, 2.0f}, 0, true);
+  GameObject& moved = tc.move == StaticMove::GroundAway ? ground : zone;
+  if (tc.staticBody) AddBody(moved, RigidbodyType2D::Static);
+  GameObject& box = MakeBox(rt, "Box", {0.0f, 0.99f}, {1.0f, 1.0f});
+  Rigidbody2D& body = AddBody(box, RigidbodyType2D::Dynamic);
+  auto& log = box.AddComponent<Recorder>();
+  rt.RunFrames(100, kStep);
+  ASSERT_FALSE(body.IsAwake()) << "the box has settled and sleeps";
+  log.Take();
+
+  const Vector2 to = tc.move == StaticMove::GroundAway ? Vector2{0.0f, -20.0f}
+                     : tc.move == StaticMove::TriggerAway ? Vector2{20.0f, 0.0f}
+                                                          : Vector2{0.0f, 1.0f};
+  moved.transform().SetPosition({to.x, to.y, 0.0f});
+  rt.RunFrames(10, kStep);
+  const Events heard = log.Take();
+  switch (tc.move) {
+    case StaticMove::GroundAway:
+      EXPECT_LT(box.transform().position().y, 0.9f) << "the box falls";
+      break;
+    case StaticMove::TriggerAway:
+      EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerExit Zone"), 1);
+      break;
+    case StaticMove::TriggerOnto:
+      ASSERT_FALSE(heard.empty());
+      EXPECT_EQ(heard.front(), "TriggerEnter Zone");
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsStaticMoves, PhysicsStaticMove,
+    ::testing::Values(StaticMoveCase{"GroundMovedAway", StaticMove::GroundAway, false},
+                      StaticMoveCase{"StaticBodyGroundMovedAway", StaticMove::GroundAway, true},
+                      StaticMoveCase{"TriggerMovedAway", StaticMove::TriggerAway, false},
+                      StaticMoveCase{"StaticBodyTriggerMovedAway", StaticMove::TriggerAway, true},
+                      StaticMoveCase{"TriggerMovedOnto", StaticMove::TriggerOnto, false},
+                      StaticMoveCase{"StaticBodyTriggerMovedOnto", StaticMove::TriggerOnto, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BodySwitchCase {
+  const char* name;
+  RigidbodyType2D from;
+  RigidbodyType2D to;
+  bool zoneKinematic;  // the trigger sits on a kinematic body, else on no body
+};
+
+class PhysicsBodySwitch : public ::testing::TestWithParam<BodySwitchCase> {};
+
+TEST_P(PhysicsBodySwitch, InsideATriggerGivesNoExitAndEnter) {
+  const BodySwitchCase& tc = GetParam();
+  engine::Runtime rt;
+  GameObject& zone = MakeBox(rt, "Zone", {0.0f, 0.0f}, {3.0f, 3.0f}, 0, true);
+  if (tc.zoneKinematic) AddBody(zone, RigidbodyType2D::Kinematic);
+  auto& zoneLog = zone.AddComponent<Recorder>();
+  GameObject& crate = MakeBox(rt, "Crate", {0.0f, 0.0f}, {1.0f, 1.0f});
+  Rigidbody2D& body = AddBody(crate, tc.from, 0.0f);
+  auto& crateLog = crate.AddComponent<Recorder>();
+  rt.RunFrames(3, kStep);
+  ASSERT_EQ(crateLog.Take().front(), "TriggerEnter Zone");
+  zoneLog.Take();
+
+  body.SetBodyType(tc.to);
+  rt.RunFrames(3, kStep);
+  body.SetBodyType(tc.from);
+  rt.RunFrames(3, kStep);
+  EXPECT_EQ(crateLog.Take(), Events(6, "TriggerStay Zone"));
+  EXPECT_EQ(zoneLog.Take(), Events(6, "TriggerStay Crate"));
+
+  crate.transform().SetPosition({10.0f, 0.0f, 0.0f});
+  rt.RunFrames(2, kStep);
+  EXPECT_EQ(crateLog.Take(), Events{"TriggerExit Zone"}) << "the pair still ends when the crate leaves";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsBodySwitches, PhysicsBodySwitch,
+    ::testing::Values(
+        BodySwitchCase{"KinematicToDynamicInStaticTrigger", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, false},
+        BodySwitchCase{"DynamicToKinematicInStaticTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, false},
+        BodySwitchCase{"KinematicToDynamicInKinematicTrigger", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, true},
+        BodySwitchCase{"DynamicToKinematicInKinematicTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------
 // Colliders follow the world transform.

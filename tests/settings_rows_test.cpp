@@ -105,7 +105,7 @@ TEST_F(SettingsRowsTest, VolumeStepsWrapAtBothEndsAndSetTheMixerAtOnce) {
     float decibels;
   };
   const Case steps[] = {{true, 0, -80.0f}, {true, 1, -72.0f}, {false, 0, -80.0f},
-                        {false, 10, 0.0f}, {false, 9, -8.0f},  {true, 10, 0.0f}};
+                        {false, 10, 0.0f}, {false, 9, -8.0f}, {true, 10, 0.0f}};
   std::vector<std::string> expected;
   for (const Case& c : steps) {
     music.Step(c.up);
@@ -148,8 +148,7 @@ TEST_F(SettingsRowsTest, WithNothingStoredTheDisplayChoicesShowTheCurrentResolut
   auto& resolution = AddChoice<ResolutionOption>();
   auto& mode = AddChoice<WindowModeOption>();
   auto& vsync = AddChoice<VSyncOption>();
-  EXPECT_EQ(resolution.resolutions,
-            (std::vector<Resolution>{{800, 600, 0}, {1280, 720, 0}, {1920, 1080, 0}}));
+  EXPECT_EQ(resolution.resolutions, (std::vector<Resolution>{{800, 600, 0}, {1280, 720, 0}, {1920, 1080, 0}}));
   EXPECT_EQ(resolution.GetCurrent(), (Resolution{1920, 1080, 0}));
   EXPECT_EQ(LabelOf(resolution), "< 1920 x 1080 >");
   EXPECT_EQ(mode.Mode(), FullScreenMode::ExclusiveFullScreen);
@@ -196,8 +195,8 @@ TEST_F(SettingsRowsTest, AStoredResolutionTheDisplayLacksShowsWhatAnApplyWouldUs
     log_.Clear();
     auto& resolution = AddChoice<ResolutionOption>();
     EXPECT_EQ(resolution.GetCurrent(), c.chosen) << c.stored;
-    EXPECT_EQ(LabelOf(resolution), "< " + std::to_string(c.chosen.width) + " x " +
-                                       std::to_string(c.chosen.height) + " >");
+    EXPECT_EQ(LabelOf(resolution),
+              "< " + std::to_string(c.chosen.width) + " x " + std::to_string(c.chosen.height) + " >");
     EXPECT_TRUE(log_.Contains("stored resolution")) << c.stored;
   }
   // A display that lists nothing still gives a usable choice.

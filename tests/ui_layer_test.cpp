@@ -231,6 +231,7 @@ TEST(ColorMarkupTest, TagsColourTheirRunsAndMalformedOnesStayText) {
       {"close</color> only", "close</color> only", 1},
       {"two\n<color=#FFFFFF>lines</color>", "two\nlines", 2},
       {"<color=#FF0000>open", "open", 1},
+      {"<color=></color> SCORES!", " SCORES!", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine::StripColorMarkup(c.text), c.plain) << c.text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/camera.h"
 #include "platform/collider_2d.h"
 #include "platform/game_object.h"
+#include "platform/input_system.h"
 #include "platform/log.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
@@ -242,15 +245,16 @@ TEST_F(ProjectileTest, AShotFliesAFixedStepStraightOrCurvesAndExpiresWithoutAnIm
   EXPECT_EQ(rt_.scene().FindObjectsOfType<Projectile>().size(), 0u) << "both outlived their lifetime";
 }
 
-TEST(PrototypeSceneTest, TheStageFiresHeadlessAndTheCameraFollowsItsCharacter) {
+TEST(PrototypeSceneTest, TheStageFiresAndTheCameraFollowsItsCharacter) {
   engine::Runtime rt;
   scenes::RegisterGameScenes(rt.scenes());
   ASSERT_TRUE(rt.LoadSceneNow(scenes::kPrototypeScene));
+  engine::InputSystem::Get().InjectKey(SDL_SCANCODE_LCTRL, true);  // the character's fire button
   rt.RunFor(1.0f, kFrame);
   LookAheadCamera* camera = LookAheadCamera::OnMainCamera();
   ASSERT_NE(camera, nullptr);
   ASSERT_TRUE(camera->target);
-  EXPECT_GT(rt.scene().FindObjectsOfType<Projectile>().size(), 0u) << "the stand-in fires on its own headless";
+  EXPECT_GT(rt.scene().FindObjectsOfType<Projectile>().size(), 0u) << "the character fires while the button is held";
   EXPECT_NEAR(camera->transform().position().y, camera->target->transform().position().y + 2.0f, 1.0f);
 }
 
