@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "match/critter.h"
+#include "match/level/level_piece.h"
 #include "match/player_controller.h"
 #include "platform/collider_2d.h"
 #include "platform/game_object.h"
@@ -38,6 +39,11 @@ void TimedBomb::Blast() {
     if (!engine::IsAlive(collider)) continue;
     engine::GameObject& object = collider->gameObject();
     if (!hurt.insert(&object).second) continue;
+    // Level pieces are never hurt as characters: plain blocks are blown away, the rest stay.
+    if (const auto* piece = object.GetComponent<LevelPiece>()) {
+      if (piece->Character() == '1') engine::Destroy(&object);
+      continue;
+    }
     if (auto* player = object.GetComponent<PlayerController>()) {
       player->TakeHit(object.transform().position() - centre, kPlayerDamage, true, true);
     } else if (auto* critter = object.GetComponent<Critter>()) {

@@ -21,19 +21,6 @@
 namespace critter_prefabs {
 namespace {
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
-                                  engine::Vector2 at, engine::Vector2 size, engine::Color color, int order) {
-  engine::GameObject& part = parent.CreateChild(name);
-  part.transform().SetLocalPosition({at.x, at.y, 0.0f});
-  auto& sprite = part.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  sprite.cornerRadius = 0.2f;
-  sprite.sortingOrder = order;
-  return sprite;
-}
-
 engine::GameObject& AddTriggerChild(engine::GameObject& parent, const char* name, int layer, engine::Vector2 at,
                                     engine::Vector2 size) {
   engine::GameObject& zone = parent.CreateChild(name);
@@ -76,13 +63,13 @@ Kind& BuildCritter(engine::GameObject& root, const char* name, engine::Color col
   look.color = color;
   critter.deathEffect = effect_prefabs::Burst("CritterDeath", look, match_art::kText, 1.0f, 0.6f);
 
-  AddSprite(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f}, {kWidth, kHeight}, color,
-            match_art::kOrderCharacters - 1);
+  match_art::AddPartSprite(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f}, {kWidth, kHeight}, color,
+                           match_art::kOrderCharacters - 1, 0.2f);
   // Eyes toward +x: the prefabs that look left do so through a negative x scale.
-  AddSprite(root, "Eye", engine::SpriteShape::Circle, {0.2f, 0.1f}, {0.18f, 0.18f}, match_art::kText,
-            match_art::kOrderCharacters);
-  AddSprite(root, "Pupil", engine::SpriteShape::Circle, {0.24f, 0.1f}, {0.08f, 0.08f}, match_art::kBackground,
-            match_art::kOrderCharacters + 1);
+  match_art::AddPartSprite(root, "Eye", engine::SpriteShape::Circle, {0.2f, 0.1f}, {0.18f, 0.18f}, match_art::kText,
+                           match_art::kOrderCharacters, 0.2f);
+  match_art::AddPartSprite(root, "Pupil", engine::SpriteShape::Circle, {0.24f, 0.1f}, {0.08f, 0.08f},
+                           match_art::kBackground, match_art::kOrderCharacters + 1, 0.2f);
 
   // The head is narrower than the hurt zone, so that a character walking into a critter meets the hurt zone
   // first and is knocked back; only one that comes down on top reaches the head.
@@ -99,8 +86,8 @@ engine::Prefab WalkingCritterPrefab() {
             auto& critter = BuildCritter<WalkingCritter>(root, "WalkingCritter", match_art::kCritterWalking);
             critter.runSpeed = 3.5f;
             // It faces the viewer: its sprite's turns follow its speed, not where it looks.
-            AddSprite(root, "Eye", engine::SpriteShape::Circle, {-0.2f, 0.1f}, {0.18f, 0.18f}, match_art::kText,
-                      match_art::kOrderCharacters);
+            match_art::AddPartSprite(root, "Eye", engine::SpriteShape::Circle, {-0.2f, 0.1f}, {0.18f, 0.18f},
+                                     match_art::kText, match_art::kOrderCharacters, 0.2f);
             AddCircleZone(root, "ActivationZone", Layers::kActivationLayer, kActivationRadius);
           }};
 }
@@ -157,9 +144,9 @@ engine::Prefab FallTriggerPrefab(float width, float height, float lethalVertical
             const int spikes = std::max(1, static_cast<int>(width / 0.5f));
             for (int i = 0; i < spikes; ++i) {
               const float x = -width * 0.5f + (static_cast<float>(i) + 0.5f) * (width / static_cast<float>(spikes));
-              auto& spike =
-                  AddSprite(root, "Spike", engine::SpriteShape::Polygon, {x, -height * 0.5f + 0.2f},
-                            {width / static_cast<float>(spikes), 0.4f}, match_art::kWall, match_art::kOrderStage + 1);
+              auto& spike = match_art::AddPartSprite(
+                  root, "Spike", engine::SpriteShape::Polygon, {x, -height * 0.5f + 0.2f},
+                  {width / static_cast<float>(spikes), 0.4f}, match_art::kWall, match_art::kOrderStage + 1);
               spike.points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}};
             }
           }};

@@ -14,6 +14,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/transform.h"
 #include "scenes/match_art.h"
+#include "scenes/sandbox_pieces.h"
 
 namespace scenes {
 namespace {
@@ -174,6 +175,7 @@ int RegisterRoomTemplates(const std::string& folder) {
 
 void RegisterLevelAssets() {
   RegisterPieces();
+  RegisterSandboxPieces();
   RegisterRoomTemplates("rooms");
   RegisterRoomTemplates(LevelPieceLibrary::kNamedPiecesFolder);
   BorderLayouts().clear();

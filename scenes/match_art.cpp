@@ -137,6 +137,20 @@ void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Col
   sprite.sortingOrder = kOrderStage;
 }
 
+engine::SpriteRenderer& AddPartSprite(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float cornerRadius) {
+  engine::GameObject& part = parent.CreateChild(name);
+  part.transform().SetLocalPosition({at.x, at.y, 0.0f});
+  auto& sprite = part.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = shape;
+  sprite.size = size;
+  sprite.color = color;
+  sprite.cornerRadius = cornerRadius;
+  sprite.sortingOrder = order;
+  return sprite;
+}
+
 engine::GameObject& AddTransition(engine::Scene& scene, bool startCovered) {
   engine::GameObject& root = scene.CreateGameObject("Transition");
   auto& canvas = root.AddComponent<engine::UICanvas>();

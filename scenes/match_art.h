@@ -4,6 +4,8 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 
+#include "platform/sprite_renderer.h"
+
 namespace engine {
 class GameObject;
 class ParticleBurst;
@@ -85,6 +87,12 @@ engine::SpriteRenderer& AddShapeChild(engine::GameObject& parent, const char* na
 
 /// Adds the stage's look to a piece: a rounded block of `size` in the given colour.
 void AddBlockSprite(engine::GameObject& piece, engine::Vector2 size, engine::Color color);
+
+/// A child of `parent` named `name` at `at` (local units) drawn as a shape of `size`: the parts of pieces,
+/// critters and effects.
+engine::SpriteRenderer& AddPartSprite(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
+                                      engine::Vector2 at, engine::Vector2 size, engine::Color color, int order,
+                                      float cornerRadius = 0.06f);
 
 /// How an effect burst looks: it sprays `count` particles that fade out from `color`.
 struct BurstLook {

@@ -284,12 +284,13 @@ void AddBumperCorner(engine::Scene& scene) {
   lift.liftForce = 4.0f;
 }
 
-/// Crates that the shots push about, each of its own size.
+/// Crates by the east wall that the shots push about, each of its own size; the creatures turn at them.
 void AddCrates(engine::Scene& scene) {
+  constexpr Vector2 kCrates[3] = {{20.6f, -4.4f}, {22.0f, -4.4f}, {21.3f, -3.2f}};
   for (int i = 0; i < 3; ++i) {
     GameObject& crate = scene.CreateGameObject("Crate" + std::to_string(i + 1));
     crate.SetTag(Tags::Pushable);
-    crate.transform().SetPosition({-0.5f + 1.3f * static_cast<float>(i), -4.4f + 0.1f * static_cast<float>(i)});
+    crate.transform().SetPosition(kCrates[i]);
     crate.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, 1.0f});
     crate.AddComponent<engine::Rigidbody2D>().SetMass(0.8f);
     AddShape(crate, "Boards", SpriteShape::RoundedRectangle, {}, {1.0f, 1.0f}, kCrate, match_art::kOrderItems);

@@ -31,10 +31,10 @@ engine::Prefab CreaturePrefab();
 
 /// Where the cast and props of the prototype stage stand, in world units.
 struct PrototypeCast {
-  static constexpr float kCreatureXs[3] = {8.0f, 13.0f, 19.0f};
+  static constexpr float kCreatureXs[3] = {8.0f, 12.5f, 17.0f};
   static constexpr engine::Vector2 kBumpers[2] = {{-22.0f, -4.0f}, {-12.5f, -4.0f}};
   static constexpr engine::Vector2 kBallStart{-17.0f, -4.55f};
-  static constexpr engine::Vector2 kCartStart{-3.0f, -4.5f};
+  static constexpr engine::Vector2 kCartStart{-11.0f, -4.6f};
 };
 
 /// The character, the creatures, the physics props (bumpers and the ball, crates, paper darts, the cart on

@@ -10,10 +10,12 @@
 #include "foundation/sound_synth.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
+#include "scenes/event_display.h"
 #include "scenes/match_art.h"
 #include "scenes/match_goals.h"
 #include "scenes/match_hud.h"
 #include "scenes/match_items.h"
+#include "scenes/match_screens.h"
 #include "scenes/match_stage.h"
 #include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
@@ -92,6 +94,7 @@ void BuildMenuScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddControllerAssigner(scene);
   AddMenuInterface(scene);
 }
 
@@ -103,6 +106,7 @@ void BuildMatchScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
@@ -119,6 +123,7 @@ void BuildTargetScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
@@ -131,6 +136,7 @@ void BuildSandboxScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddAudio(scene, false);
   BuildSandboxStage(scene);
+  AddEventDisplay(scene);
 }
 
 }  // namespace scenes

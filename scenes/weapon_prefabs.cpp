@@ -1,5 +1,6 @@
 #include "scenes/weapon_prefabs.h"
 
+#include "foundation/tags.h"
 #include "match/layers.h"
 #include "match/projectile.h"
 #include "platform/collider_2d.h"
@@ -40,6 +41,8 @@ engine::GameObject& AddWeaponObject(engine::GameObject& holder, const char* name
 engine::Prefab ProjectilePrefab(engine::Color color, float speed, float spread) {
   return {"Projectile", [color, speed, spread](engine::GameObject& root) {
             root.SetLayer(Layers::kProjectileLayer);
+            // What the creatures and the characters recognise a shot by.
+            root.SetTag(Tags::Projectile);
             auto& body = root.AddComponent<engine::Rigidbody2D>();
             body.SetBodyType(engine::RigidbodyType2D::Kinematic);
             auto& trigger = root.AddComponent<engine::CircleCollider2D>();

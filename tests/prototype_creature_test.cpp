@@ -111,9 +111,8 @@ class CreatureTest : public ::testing::Test {
   /// its centre.
   void Shoot(const Creature& target, float fromLeft, float up = 0.0f) {
     const Vector3 at = target.transform().position();
-    GameObject& shot = rt_->scene().Instantiate(weapon_prefabs::ProjectilePrefab(engine::Color::White(), 0.3f, 0.0f),
-                                                {at.x - fromLeft, at.y + up, 0.0f});
-    shot.SetTag(Tags::Projectile);
+    rt_->scene().Instantiate(weapon_prefabs::ProjectilePrefab(engine::Color::White(), 0.3f, 0.0f),
+                             {at.x - fromLeft, at.y + up, 0.0f});
   }
 
   /// A plain body tagged as a projectile, without the Projectile component, thrown the same way.

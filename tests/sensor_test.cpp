@@ -11,6 +11,7 @@
 #include "match/hud/game_events_listener_ui.h"
 #include "match/laser_sensor.h"
 #include "match/layers.h"
+#include "match/level/level_piece.h"
 #include "match/player_controller.h"
 #include "match/raycast_sensor.h"
 #include "match/throwable_item.h"
@@ -21,8 +22,10 @@
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
+#include "platform/ui_selectable.h"
 #include "platform/ui_text.h"
 #include "scenes/critter_prefabs.h"
+#include "scenes/event_display.h"
 #include "scenes/item_prefab.h"
 #include "scenes/match_stage.h"
 #include "scenes/player_prefab.h"
@@ -202,6 +205,13 @@ TEST_F(PickupTest, TheBombHurtsOnlyWhatIsInItsRadiusAndRemovesItself) {
   engine::GameObject& critterIn = rt_.scene().Instantiate(critter_prefabs::HopCritterPrefab(), {-11.0f, -7.1f, 0.0f});
   engine::GameObject& critterOut = rt_.scene().Instantiate(critter_prefabs::HopCritterPrefab(), {-14.0f, -7.1f, 0.0f});
   const engine::Handle<engine::GameObject> in(&critterIn), out(&critterOut);
+  // Level pieces in the blast: only the plain block goes.
+  auto addPiece = [&](char character, float x) {
+    engine::GameObject& block = AddBox(rt_.scene(), "Piece", Layers::kSolidLevelLayer, {x, -5.0f, 0.0f});
+    block.AddComponent<LevelPiece>().SetCharacter(character);
+    return engine::Handle<engine::GameObject>(&block);
+  };
+  const auto plain = addPiece('1', -10.5f), stone = addPiece('2', -9.5f), farBlock = addPiece('1', -4.0f);
   rt_.RunFor(0.2f, kFrame);
   const int nearHits = near.Stats()->hitsLeft;
   const int farHits = far.Stats()->hitsLeft;
@@ -217,6 +227,9 @@ TEST_F(PickupTest, TheBombHurtsOnlyWhatIsInItsRadiusAndRemovesItself) {
   EXPECT_FALSE(bombHandle);
   EXPECT_FALSE(in) << "one hit point, one blast";
   EXPECT_TRUE(out);
+  EXPECT_FALSE(plain);
+  EXPECT_TRUE(stone);
+  EXPECT_TRUE(farBlock);
   EXPECT_EQ(near.Stats()->hitsLeft, nearHits - TimedBomb::kPlayerDamage)
       << "hurt once, though it has several colliders";
   EXPECT_EQ(far.Stats()->hitsLeft, farHits);
@@ -302,6 +315,27 @@ TEST_F(EventDisplayTest, EachEventRedrawsItsOwnPartFromTheCounter) {
   next.collected = 7;
   GameEvents::RaiseCollectiblePicked();
   EXPECT_EQ(display_->collectedText->text, "7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickupTest, TheDisplaysDropButtonDrawsFromTheStockAndTheDisplayFollows) {
+  GameEventsListenerUI& display = scenes::AddEventDisplay(rt_.scene());
+  auto* button =
+      rt_.scene().Find("EventDisplay")->transform().Find("DropButton")->gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->Press();  // no character yet: nothing happens
+  EXPECT_EQ(display.itemsText->text, "");
+  PlayerController& character = SpawnCharacter(-10.0f);
+  rt_.Step(kFrame);
+  const int stock = character.Stats()->secondValue;
+  button->Press();
+  rt_.Step(kFrame);
+  EXPECT_EQ(character.Stats()->secondValue, stock - 1);
+  EXPECT_TRUE(character.carriedItem);
+  EXPECT_EQ(display.itemsText->text, std::to_string(stock - 1));
 }
 
 }  // namespace

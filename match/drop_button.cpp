@@ -1,0 +1,23 @@
+#include "match/drop_button.h"
+
+#include "match/player_controller.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+void DropButton::DeclareInjectedFields(Injection::InjectedFields& fields) {
+  fields.Add(button, Injection::InjectFromSelfAttribute{});
+}
+
+void DropButton::Awake() {
+  Injection::Injector::Inject(*this);
+  if (!button) {
+    engine::Log::Warning("DropButton on '" + gameObject().name() + "' has no button to listen to");
+    return;
+  }
+  // The button lives on this object, so it never calls a listener after this component is gone.
+  button->onClick.AddListener([this] { OnClick(); });
+}
+
+void DropButton::OnClick() {
+  if (auto* character = engine::FindObjectOfType<PlayerController>()) character->DropItem();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/injector.h"
+#include "platform/component.h"
+#include "platform/ui_selectable.h"
+
+/// An on-screen button that makes the player character drop: it lets go of the carried item, or, carrying
+/// none, takes one from its stock. With no character in the scene a click does nothing.
+class DropButton : public engine::Component, public Injection::Injectable {
+ public:
+  /// The button on the same object.
+  engine::Handle<engine::Button> button;
+
+  void DeclareInjectedFields(Injection::InjectedFields& fields) override;
+  void Awake() override;
+  void OnClick();
+};

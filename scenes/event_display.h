@@ -1,0 +1,12 @@
+#pragma once
+
+#include "match/hud/game_events_listener_ui.h"
+#include "platform/scene.h"
+
+namespace scenes {
+
+/// The sandbox's event display on its own canvas: a row of hit-point icons and the collected value at the
+/// top left, the item stock with a "Drop" button at the bottom right (and the event system that clicks it).
+GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount = 5);
+
+}  // namespace scenes
