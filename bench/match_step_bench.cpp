@@ -117,7 +117,7 @@ int RoundStateNow() {
 }
 
 /// Times the fixed part of each frame: from the last backend's poll to the end of the last backend's
-/// fixed step. Added after the scene has loaded, so that it is the last backend of both hooks.
+/// fixed step.
 class FixedPartClock : public engine::RuntimeSystem {
  public:
   explicit FixedPartClock(engine::Runtime&) {}
@@ -138,6 +138,20 @@ class FixedPartClock : public engine::RuntimeSystem {
   Clock::time_point end_;
   int stepsThisFrame_ = 0;
 };
+
+/// Added after the scene has loaded, so that it is the last backend of both hooks.
+FixedPartClock& AddFixedPartClock(engine::Runtime& runtime) {
+  auto owned = std::make_unique<FixedPartClock>(runtime);
+  FixedPartClock& clock = *owned;
+  runtime.AddSystem(std::move(owned));
+  return clock;
+}
+
+/// The backends the game's headless run starts before its first scene.
+void AddHeadlessBackends(engine::Runtime& runtime) {
+  runtime.GetOrAddSystem<engine::RenderSystem>();
+  engine::InputSystem::Get();
+}
 
 /// A frame length that holds exactly one fixed step at the current time scale.
 float OneFixedStepFrame() {
@@ -161,8 +175,7 @@ struct ScriptedMatch {
   bool Start() {
     runtime.reset();
     runtime = std::make_unique<engine::Runtime>();
-    runtime->GetOrAddSystem<engine::RenderSystem>();
-    engine::InputSystem::Get();
+    AddHeadlessBackends(*runtime);
     if (!scenes::LoadScriptedMatch(*runtime)) return false;
     float waited = 0.0f;
     while (RoundStateNow() != static_cast<int>(RoundState::Playing) && waited < kWarmUpCap) {
@@ -173,9 +186,7 @@ struct ScriptedMatch {
     AddExtras();
     for (float t = 0.0f; t < kWarmUpAfterPlaying; t += engine::Time::unscaledDeltaTime())
       runtime->Step(OneFixedStepFrame());
-    auto owned = std::make_unique<FixedPartClock>(*runtime);
-    clock = owned.get();
-    runtime->AddSystem(std::move(owned));
+    clock = &AddFixedPartClock(*runtime);
     return true;
   }
 
@@ -412,15 +423,12 @@ BENCHMARK(BM_MatchStepVsBox2D)
 void BM_FiveGoalMatch(benchmark::State& state) {
   for (auto _ : state) {
     engine::Runtime runtime;
-    runtime.GetOrAddSystem<engine::RenderSystem>();
-    engine::InputSystem::Get();
+    AddHeadlessBackends(runtime);
     if (!scenes::LoadScriptedMatch(runtime)) {
       state.SkipWithError("the match scene did not load");
       return;
     }
-    auto owned = std::make_unique<FixedPartClock>(runtime);
-    FixedPartClock& clock = *owned;
-    runtime.AddSystem(std::move(owned));
+    FixedPartClock& clock = AddFixedPartClock(runtime);
     long fixedSteps = 0;
     const auto begin = Clock::now();
     while (RoundStateNow() != static_cast<int>(RoundState::MatchOver) && engine::Time::unscaledTime() < kMatchSpanCap) {
@@ -451,15 +459,12 @@ void BM_HeadlessMatch(benchmark::State& state) {
   for (auto _ : state) {
     engine::Runtime runtime;
     scenes::RegisterGameScenes(runtime.scenes());
-    runtime.GetOrAddSystem<engine::RenderSystem>();
-    engine::InputSystem::Get();
+    AddHeadlessBackends(runtime);
     if (!runtime.LoadSceneNow("Match")) {
       state.SkipWithError("the match scene did not load");
       return;
     }
-    auto owned = std::make_unique<FixedPartClock>(runtime);
-    FixedPartClock& clock = *owned;
-    runtime.AddSystem(std::move(owned));
+    FixedPartClock& clock = AddFixedPartClock(runtime);
     long fixedSteps = 0;
     long frames = 0;
     const long allocationsBefore = allocations.load(std::memory_order_relaxed);
