@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/analytics.h"
 #include "platform/input_system.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
 
   engine::Runtime runtime;
   runtime.SetHeadless(options.headless);
+  // The custom events stay on this machine, one line each in the data folder.
+  engine::Analytics::SetSink(engine::Analytics::MakeDataFolderSink());
   scenes::RegisterGameScenes(runtime.scenes());
   // The picture exists before the first scene wakes, so that cameras and canvases see its real size.
   engine::RenderSystem& render = runtime.GetOrAddSystem<engine::RenderSystem>();

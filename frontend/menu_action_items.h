@@ -18,7 +18,7 @@ class OpenUrlButton : public MenuItem {
 };
 
 /// Toggles the match's pause on behalf of nobody in particular, so that only this entry ends a pause it
-/// made. Until the match has a pause controller it only says so in the log.
+/// made.
 class PauseButton : public MenuItem {
  public:
   void OnClick() override;

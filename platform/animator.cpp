@@ -94,9 +94,12 @@ void Animator::SetValue(int id, float value, AnimatorParameterType type) {
 }
 
 float Animator::GetValue(int id) const {
-  if (!controller || valuesFor_ != controller.get()) return 0.0f;
+  if (!controller) return 0.0f;
   const int index = controller->ParameterIndex(id);
-  return index < 0 ? 0.0f : values_[static_cast<std::size_t>(index)];
+  if (index < 0) return 0.0f;
+  // Before the first set or step the parameters still hold their defaults.
+  if (valuesFor_ != controller.get()) return controller->parameters()[static_cast<std::size_t>(index)].defaultValue;
+  return values_[static_cast<std::size_t>(index)];
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

@@ -10,7 +10,16 @@
 #include "platform/render_system.h"
 #include "platform/runtime.h"
 
+#ifndef GOALBOUND_VERSION
+#error "GOALBOUND_VERSION is set by the build"
+#endif
+
 namespace engine {
+
+const std::string& Application::version() {
+  static const std::string text = GOALBOUND_VERSION;
+  return text;
+}
 
 void Cursor::SetVisible(bool visible) {
   visible_ = visible;

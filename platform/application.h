@@ -31,6 +31,8 @@ class Cursor {
 /// The running program: quitting, and handing web addresses to the system's browser.
 class Application {
  public:
+  /// The project's version, as the build was configured (for example "0.1.0").
+  static const std::string& version();
   /// The main loop ends after the current frame.
   static void Quit();
   /// Opens an absolute http or https address in the system's browser. Anything else is logged and

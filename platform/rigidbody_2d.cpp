@@ -68,7 +68,11 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (bodyType_ == type) return;
   bodyType_ = type;
   if (!body_) return;
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->SetBodyType(*this, type);
+  if (PhysicsWorld* world = PhysicsWorld::Find()) {
+    world->SetBodyType(*this, type);
+  } else {
+    body_->SetType(ToB2(type));
+  }
   body_->SetSleepingAllowed(type != RigidbodyType2D::Kinematic);
   body_->SetAwake(true);
   ApplyMass();

@@ -15,6 +15,7 @@
 #include "scenes/match_goals.h"
 #include "scenes/match_hud.h"
 #include "scenes/match_items.h"
+#include "scenes/match_screens.h"
 #include "scenes/match_stage.h"
 #include "scenes/menu_pages.h"
 #include "scenes/out_of_bounds.h"
@@ -93,6 +94,7 @@ void BuildMenuScene(engine::Scene& scene) {
   AddDisplaySettingsApplier(scene);
   AddMatchSettingsHolder(scene, true);
   AddAudio(scene, true);
+  AddControllerAssigner(scene);
   AddMenuInterface(scene);
 }
 
@@ -104,6 +106,7 @@ void BuildMatchScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);
@@ -120,6 +123,7 @@ void BuildTargetScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
+  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
   match_hud::AddRoundHud(scene);
   BuildMatchStage(scene);

@@ -214,7 +214,8 @@ TEST_F(MenuSceneTest, MenuBackReturnsThroughTheHistoryAndEveryPageCanBeLeft) {
   ToMainMenu();
   Press(MenuClick);  // Play
   EXPECT_EQ(OpenPageId(), MenuId::Lobby);
-  Press(MenuClick);  // Match options
+  Navigator().OpenMenu(MenuId::MatchOptions);  // what the lobby's confirmation opens
+  Steps(5);
   EXPECT_EQ(OpenPageId(), MenuId::MatchOptions);
   const int backs = Played(kBackSound);
   Press(MenuBack);
@@ -238,14 +239,16 @@ TEST_F(MenuSceneTest, ComingBackToTheMenuSceneReopensTheLastRecordedPage) {
   ToMainMenu();
   Press(MenuClick);  // Play
   ASSERT_EQ(OpenPageId(), MenuId::Lobby);
+  Navigator().OpenMenu(MenuId::MatchOptions);
+  Steps(5);
   Navigator().OpenMenu(MenuId::Title);  // not recorded
   Steps(5);
   ASSERT_TRUE(rt_.LoadSceneNow(scenes::kMatchScene));
   Steps(5);
   ASSERT_TRUE(rt_.LoadSceneNow(scenes::kMenuScene));
   Steps(30);
-  EXPECT_EQ(OpenPageId(), MenuId::Lobby);
-  EXPECT_EQ(SelectedName(), "Match options");
+  EXPECT_EQ(OpenPageId(), MenuId::MatchOptions);
+  EXPECT_EQ(SelectedName(), "Ball");
 }
 
 TEST_F(MenuSceneTest, AnUnknownPageIdIsLoggedAndLeavesNoPageOpen) {

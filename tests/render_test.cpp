@@ -430,3 +430,18 @@ TEST_F(AnimatorTest, UnknownNamesAndUnansweredEventsAreReportedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorDefaultsTest, AParameterReadBeforeTheFirstStepHoldsItsDefault) {
+  engine::Runtime rt;
+  auto controller = std::make_shared<engine::AnimatorController>();
+  const int open = controller->AddParameter("open", engine::AnimatorParameterType::Bool, 1.0f);
+  auto& animator = rt.scene().CreateGameObject("Animated").AddComponent<engine::Animator>();
+  animator.controller = controller;
+  EXPECT_TRUE(animator.GetBool(open));
+  animator.SetBool(open, false);
+  EXPECT_FALSE(animator.GetBool(open));
+}
+
+}  // namespace

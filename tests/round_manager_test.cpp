@@ -107,13 +107,13 @@ class RoundFixture : public ::testing::Test {
     engine::Scene& scene = rt_.scene();
     GameUI* ui = GameUI::Instance();
     if (!ui) ui = &scene.CreateGameObject("GameUI").AddComponent<GameUI>();
-    if (!ui->resultPanel) {
+    if (!ui->resultScreen) {
       engine::GameObject& panel = ui->gameObject().CreateChild("ResultPanel");
       panel.SetActive(false);
-      ui->resultPanel = &panel;
+      ui->resultScreen = &panel;
     }
     ui_ = ui;
-    panel_ = ui->resultPanel;
+    panel_ = ui->resultScreen;
     transition_ = MenuStateAnimator::Instance();
     if (!transition_) transition_ = &scene.CreateGameObject("Transition").AddComponent<MenuStateAnimator>();
     lastTransition_ = transition_->State();

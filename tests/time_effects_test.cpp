@@ -11,6 +11,9 @@
 #include "match/round_manager.h"
 #include "match/round_state.h"
 #include "match/slow_motion.h"
+#include "match/squash_stretch.h"
+#include "platform/rigidbody_2d.h"
+#include "platform/transform.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -199,6 +202,65 @@ TEST(CameraShakeFramingTest, TheShakeShowsOnAHeldCameraAndEndsOnItsPlace) {
   EXPECT_GE(shown, 9);
   rt.RunFor(0.2f, kFrame);
   EXPECT_EQ(cameraObject.transform().position(), rest);
+}
+
+// ---- Squash and stretch
+
+TEST(SquashStretchTest, StretchesAlongItsAxisBySpeedAndRelaxesWhenSlow) {
+  struct Case {
+    const char* what;
+    int axis;
+    engine::Vector2 rest;
+    float base, perSpeed, speed;
+    engine::Vector3 scale;
+  };
+  const float root2by3 = std::sqrt(2.0f) / 3.0f;
+  const Case cases[] = {
+      {"along y", 1, {1.0f, 1.0f}, 1.0f, 1.0f, 2.0f, {root2by3, 3.0f, 1.0f}},
+      {"along x", 0, {1.0f, 1.0f}, 1.0f, 1.0f, 2.0f, {3.0f, root2by3, 1.0f}},
+      {"other rest, base and rate", 1, {2.0f, 1.0f}, 2.0f, 0.5f, 2.0f, {std::sqrt(5.0f) / 3.0f, 3.0f, 1.0f}},
+      {"an unknown axis leaves the scale", 7, {1.0f, 1.0f}, 1.0f, 1.0f, 2.0f, {1.0f, 1.0f, 1.0f}},
+      {"below the minimum speed it stays at rest", 1, {1.0f, 1.0f}, 1.0f, 1.0f, 0.005f, {1.0f, 1.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Runtime rt;
+    auto& mover = rt.scene().CreateGameObject("Mover");
+    auto& body = mover.AddComponent<engine::Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    auto& art = mover.CreateChild("Art");
+    art.transform().SetLocalScale({c.rest.x, c.rest.y, 1.0f});
+    auto& squash = art.AddComponent<SquashStretch>();
+    squash.axis = c.axis;
+    squash.baseScale = c.base;
+    squash.stretchPerSpeed = c.perSpeed;
+    squash.body = &body;
+    body.SetVelocity({c.speed * 0.6f, -c.speed * 0.8f});
+    for (int i = 0; i < 120; ++i) rt.Step(kFrame);  // long enough to relax fully
+    EXPECT_FLOAT_EQ(squash.restScale.x, c.rest.x);
+    const engine::Vector3 scale = art.transform().localScale();
+    EXPECT_NEAR(scale.x, c.scale.x, 1e-3f);
+    EXPECT_NEAR(scale.y, c.scale.y, 1e-3f);
+    EXPECT_NEAR(scale.z, c.scale.z, 1e-3f);
+  }
+}
+
+TEST(SquashStretchTest, ASlowedBodyEasesBackAtFivePerSecondOfGameTime) {
+  engine::Runtime rt;
+  auto& mover = rt.scene().CreateGameObject("Mover");
+  auto& body = mover.AddComponent<engine::Rigidbody2D>();
+  body.SetGravityScale(0.0f);
+  auto& squash = mover.CreateChild("Art").AddComponent<SquashStretch>();
+  squash.body = &body;
+  body.SetVelocity({2.0f, 0.0f});
+  rt.Step(kFrame);
+  const engine::Vector3 stretched = squash.transform().localScale();
+  ASSERT_NEAR(stretched.y, 3.0f, 1e-3f);
+  body.SetVelocity({0.0f, 0.0f});
+  rt.Step(kFrame);
+  const float t = 5.0f * kFrame;
+  EXPECT_NEAR(squash.transform().localScale().y, stretched.y + (1.0f - stretched.y) * t, 1e-4f);
+  EXPECT_NEAR(squash.transform().localScale().z, stretched.z * (1.0f - t), 1e-4f);
 }
 
 // ---- Screen transition
