@@ -3,19 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/audio_manager.h"
+#include "foundation/music_player.h"
 #include "frontend/hold_button_item.h"
+#include "frontend/id_list_trigger.h"
 #include "frontend/menu_action_items.h"
 #include "frontend/menu_item.h"
 #include "frontend/menu_item_tween.h"
 #include "frontend/menu_navigator.h"
 #include "frontend/menu_panel_toggle.h"
 #include "frontend/menu_screen.h"
+#include "frontend/menu_screen_variants.h"
+#include "frontend/ui_sound.h"
 #include "platform/application.h"
 #include "platform/event_system.h"
 #include "platform/input_actions.h"
@@ -29,6 +34,7 @@
 #include "platform/ui_input_module.h"
 #include "platform/ui_selectable.h"
 #include "platform/virtual_gamepad.h"
+#include "scenes/match_art.h"
 #include "scenes/menu_pages.h"
 #include "scenes/scene_catalog.h"
 #include "test_data_folder.h"
@@ -144,6 +150,8 @@ TEST_F(MenuSceneTest, StartsOnTheTitleWithTheTransitionOpeningAndTheDefaultEntry
   Steps(30);
   EXPECT_EQ(SelectedName(), "Press any button");
   EXPECT_EQ(Played(kMoveSound), 0) << "the default entry's selection is silent";
+  ASSERT_NE(MusicPlayer::Instance(), nullptr);
+  EXPECT_TRUE(MusicPlayer::Instance()->IsPlaying()) << "the page starts the menu music";
   // Title is never recorded: coming back from a match does not land on it.
   EXPECT_TRUE(MenuNavigator::History().empty());
 }
@@ -301,6 +309,39 @@ TEST_F(MenuSceneTest, ControllerUseHidesAndParksTheCursorAndTheMouseBringsItBack
   EXPECT_EQ(SelectedName(), "Quit") << "and the pointer selects again";
   Press(MenuY);
   EXPECT_FALSE(engine::Cursor::visible());
+}
+
+TEST_F(MenuSceneTest, TitleAndMainMenuScreenshotsShowTheSelectedEntryInItsColour) {
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+  };
+  auto pixelAt = [&](const engine::GameObject& object, float dx) {
+    const engine::Rect box = engine::LayoutRect(object);
+    const auto* canvas = object.GetComponentInParent<engine::UICanvas>(true);
+    auto& render = engine::RenderSystem::Get();
+    const float scale = canvas->ScaleFor(render.width(), render.height());
+    // Near the entry's left end, clear of its label.
+    const float x = (box.x + box.width * dx) * scale;
+    const float y = static_cast<float>(render.height()) - (box.y + box.height * 0.5f) * scale;
+    return render.PixelAt(static_cast<int>(x), static_cast<int>(y));
+  };
+  auto capture = [&](const char* file) {
+    engine::RenderSystem::Get().CaptureNextFrame();
+    Steps(1);
+    engine::RenderSystem::Get().SaveLastFrame(std::string(::testing::TempDir()) + file);
+  };
+  Steps(40);
+  capture("menu-title.png");
+  EXPECT_TRUE(near(pixelAt(Entry("Press any button"), 0.05f), scenes::menu_art::kEntrySelected));
+  EXPECT_TRUE(near(engine::RenderSystem::Get().PixelAt(20, 700), match_art::kBackground)) << "the backdrop";
+  EXPECT_TRUE(near(engine::RenderSystem::Get().PixelAt(10, 10), match_art::kBackground)) << "the transition opened";
+
+  Press(MenuClick);
+  Steps(20);
+  capture("menu-main.png");
+  EXPECT_TRUE(near(pixelAt(Entry("Play"), 0.05f), scenes::menu_art::kEntrySelected));
+  for (const char* label : {"Settings", "Website", "Quit", "Back"})
+    EXPECT_TRUE(near(pixelAt(Entry(label), 0.05f), scenes::menu_art::kEntryNormal)) << label;
 }
 
 TEST_F(MenuSceneTest, ALoneGamepadWorksTheMenusThroughSdlsControllerPath) {
@@ -589,6 +630,59 @@ TEST_F(MenuItemTest, PanelToggleShowsAndHidesOnceAndMovesTheSelectionIntoWhatItS
   Steps(10);
   EXPECT_TRUE(hidden->activeSelf());
   EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), &tab->gameObject());
+}
+
+TEST_F(MenuItemTest, PageKindsPickTheirDefaultEntryAndPlayTheShowSound) {
+  CountingItem* chosen = nullptr;
+  SubmitButtonItem* submit = nullptr;
+  UISound* sound = nullptr;
+  Load([&](engine::GameObject& canvas) {
+    engine::GameObject& navigatorObject = canvas.CreateChild("Navigator");
+    navigatorObject.AddComponent<engine::RectTransform>().StretchToParent();
+    scenes::MenuPage first = scenes::AddPage<ComponentRef>(navigatorObject, MenuId::Title, "First");
+    scenes::AddEntry<CountingItem>(first, "One");
+    chosen = &scenes::AddEntry<CountingItem>(first, "Two");
+    submit = &scenes::AddEntry<SubmitButtonItem>(first, "Any button");
+    submit->targetMenu = MenuId::MainMenu;
+    static_cast<ComponentRef*>(first.screen)->selectTarget = &chosen->gameObject();
+    scenes::MenuPage second = scenes::AddPage<MenuMusicStarter>(navigatorObject, MenuId::MainMenu, "Second");
+    scenes::AddEntry<CountingItem>(second, "Three");
+    sound = &canvas.AddComponent<UISound>();
+    navigatorObject.AddComponent<MenuNavigator>().currentMenu = MenuId::Title;
+  });
+  audio_->menuShowSound = SoundClip(engine::AudioClip::Create("show", 1000, 1, std::vector<float>(10)), 1, 1, false);
+  Steps(30);
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), &chosen->gameObject());
+  sound->Play();
+  EXPECT_EQ(audio_->PlayedCount("show"), 1);
+  // Any button of a menu player clicks the press-any-button entry, selected or not.
+  engine::InputPlayer& p0 = *engine::InputSystem::Get().GetPlayer(0);
+  p0.InjectButton(engine::InputAction::Jump, true);
+  Steps(2);
+  p0.InjectButton(engine::InputAction::Jump, false);
+  Steps(30);
+  EXPECT_EQ(MenuNavigator::Instance()->currentMenu, MenuId::MainMenu);
+  EXPECT_EQ(audio_->PlayedCount("show"), 2) << "the music-starting page plays the show sound as it opens";
+  EXPECT_TRUE(MenuNavigator::History() == std::vector<MenuId>{MenuId::MainMenu});
+}
+
+TEST_F(MenuItemTest, IdListTriggerFiresOnceForAListedIdAndPauseEntryWithoutAControllerOnlyLogs) {
+  PauseButton* pause = nullptr;
+  IdListTrigger* trigger = nullptr;
+  Load([&](engine::GameObject& canvas) {
+    scenes::MenuPage page = Page(canvas);
+    pause = &scenes::AddEntry<PauseButton>(page, "Pause");
+    trigger = &canvas.AddComponent<IdListTrigger>();
+  });
+  int fired = 0;
+  trigger->ids = {4, 7, 7};
+  trigger->onMatch.AddListener([&] { ++fired; });
+  for (const std::int32_t id : {1, 7, 4, -7}) trigger->OnIdEvent({id});
+  EXPECT_EQ(fired, 2);
+  Steps(30);
+  engine::LogCapture log;
+  pause->button()->Press();
+  EXPECT_TRUE(log.Contains("without a pause controller"));
 }
 
 }  // namespace
