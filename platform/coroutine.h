@@ -2,10 +2,10 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <new>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -71,7 +71,7 @@ class [[nodiscard]] Coroutine {
     // The frame's allocation sees the routine's object (and its parameters) before the promise is built,
     // on every compiler; the promise takes the owner from there.
     template <typename Self, typename... Args>
-      requires std::is_base_of_v<Component, Self>
+    requires std::is_base_of_v<Component, Self>
     static void* operator new(std::size_t size, Self& self, Args&... /*args*/) {
       detail::newFrameOwner = &self;
       detail::newFrameOwnerToken = self.LifeToken();
@@ -83,7 +83,8 @@ class [[nodiscard]] Coroutine {
       return ::operator new(size);
     }
     static void operator delete(void* frame) noexcept { ::operator delete(frame); }
-    promise_type() : owner(std::exchange(detail::newFrameOwner, nullptr)), ownerToken(std::move(detail::newFrameOwnerToken)) {
+    promise_type()
+        : owner(std::exchange(detail::newFrameOwner, nullptr)), ownerToken(std::move(detail::newFrameOwnerToken)) {
       detail::newFrameOwnerToken.reset();
     }
 

@@ -216,7 +216,8 @@ void Scene::FlushDestroyed() {
         for (const auto& c : o->components_) CallDisable(*c);
       for (GameObject* o : hierarchy)
         for (const auto& c : o->components_)
-          if (c->awoken_ && !dynamic_cast<Transform*>(c.get())) Runtime::Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+          if (c->awoken_ && !dynamic_cast<Transform*>(c.get()))
+            Runtime::Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
     }
     for (Component* c : doomedComponents) {
       CallDisable(*c);

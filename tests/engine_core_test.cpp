@@ -784,7 +784,8 @@ TEST(EngineCoroutineLifetime, FramesAreDestroyedBeforeTheirOwnerIsFreed) {
     std::function<void(std::unique_ptr<engine::Runtime>&, GameObject&)> end;
   };
   const std::vector<Case> cases{
-      {"its object is destroyed", [](std::unique_ptr<engine::Runtime>& rt, GameObject& o) {
+      {"its object is destroyed",
+       [](std::unique_ptr<engine::Runtime>& rt, GameObject& o) {
          engine::Destroy(&o);
          rt->Step(kStep);
        }},
@@ -999,7 +1000,8 @@ TEST_F(SceneLoading, LoadSceneNowFromInsideTheFrameIsRefusedAndLoadsAtTheFramesE
       {"Update", [](Probe& p) { p.onUpdate = [](Probe&) { engine::Runtime::Current()->LoadSceneNow("Second"); }; }},
       {"FixedUpdate", [](Probe& p) { p.onFixedUpdate = [](Probe&) { engine::Runtime::Current()->LoadSceneNow(1); }; }},
       {"a coroutine", [](Probe& p) { p.StartCoroutine(LoadSecondNowFromACoroutine()); }},
-      {"OnDestroy", [](Probe& p) {
+      {"OnDestroy",
+       [](Probe& p) {
          p.onDestroy = [](Probe&) { engine::Runtime::Current()->LoadSceneNow("Second"); };
          p.onUpdate = [](Probe& self) { engine::Destroy(&self.gameObject()); };
        }},

@@ -407,8 +407,8 @@ TEST_P(PhysicsDestroyedPair, EndsWithAnExitToTheSurvivor) {
   const DestroyedPairCase& tc = GetParam();
   const bool collision = !tc.targetTrigger;
   engine::Runtime rt;
-  GameObject& target = MakeBox(rt, "Target", {0.0f, 0.0f}, collision ? Vector2{4.0f, 1.0f} : Vector2{2.0f, 2.0f}, 0,
-                               tc.targetTrigger);
+  GameObject& target =
+      MakeBox(rt, "Target", {0.0f, 0.0f}, collision ? Vector2{4.0f, 1.0f} : Vector2{2.0f, 2.0f}, 0, tc.targetTrigger);
   if (tc.targetKinematic) AddBody(target, RigidbodyType2D::Kinematic);
   auto& targetLog = target.AddComponent<Recorder>();
   GameObject& mover = MakeBox(rt, "Mover", {0.0f, collision ? 0.99f : 0.5f}, {1.0f, 1.0f});
@@ -434,7 +434,8 @@ TEST_P(PhysicsDestroyedPair, EndsWithAnExitToTheSurvivor) {
   EXPECT_TRUE(survivorLog.Take().empty() || collision) << "nothing after the exit";
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsPairEnds, PhysicsDestroyedPair,
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsPairEnds, PhysicsDestroyedPair,
     ::testing::Values(
         DestroyedPairCase{"KinematicInStaticTriggerGoes", RigidbodyType2D::Kinematic, false, true, false},
         DestroyedPairCase{"StaticTriggerAroundKinematicGoes", RigidbodyType2D::Kinematic, false, true, true},
@@ -537,19 +538,15 @@ TEST_P(PhysicsStaticMove, WakesTheSleepingBodyItTouches) {
   ASSERT_FALSE(body.IsAwake()) << "the box has settled and sleeps";
   log.Take();
 
-  const Vector2 to = tc.move == StaticMove::GroundAway ? Vector2{0.0f, -20.0f}
+  const Vector2 to = tc.move == StaticMove::GroundAway    ? Vector2{0.0f, -20.0f}
                      : tc.move == StaticMove::TriggerAway ? Vector2{20.0f, 0.0f}
                                                           : Vector2{0.0f, 1.0f};
   moved.transform().SetPosition({to.x, to.y, 0.0f});
   rt.RunFrames(10, kStep);
   const Events heard = log.Take();
   switch (tc.move) {
-    case StaticMove::GroundAway:
-      EXPECT_LT(box.transform().position().y, 0.9f) << "the box falls";
-      break;
-    case StaticMove::TriggerAway:
-      EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerExit Zone"), 1);
-      break;
+    case StaticMove::GroundAway: EXPECT_LT(box.transform().position().y, 0.9f) << "the box falls"; break;
+    case StaticMove::TriggerAway: EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerExit Zone"), 1); break;
     case StaticMove::TriggerOnto:
       ASSERT_FALSE(heard.empty());
       EXPECT_EQ(heard.front(), "TriggerEnter Zone");
@@ -558,13 +555,13 @@ TEST_P(PhysicsStaticMove, WakesTheSleepingBodyItTouches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsStaticMoves, PhysicsStaticMove,
-    ::testing::Values(StaticMoveCase{"GroundMovedAway", StaticMove::GroundAway, false},
-                      StaticMoveCase{"StaticBodyGroundMovedAway", StaticMove::GroundAway, true},
-                      StaticMoveCase{"TriggerMovedAway", StaticMove::TriggerAway, false},
-                      StaticMoveCase{"StaticBodyTriggerMovedAway", StaticMove::TriggerAway, true},
-                      StaticMoveCase{"TriggerMovedOnto", StaticMove::TriggerOnto, false},
-                      StaticMoveCase{"StaticBodyTriggerMovedOnto", StaticMove::TriggerOnto, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(StaticMoveCase{"GroundMovedAway", StaticMove::GroundAway, false},
+                                           StaticMoveCase{"StaticBodyGroundMovedAway", StaticMove::GroundAway, true},
+                                           StaticMoveCase{"TriggerMovedAway", StaticMove::TriggerAway, false},
+                                           StaticMoveCase{"StaticBodyTriggerMovedAway", StaticMove::TriggerAway, true},
+                                           StaticMoveCase{"TriggerMovedOnto", StaticMove::TriggerOnto, false},
+                                           StaticMoveCase{"StaticBodyTriggerMovedOnto", StaticMove::TriggerOnto, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BodySwitchCase {
   const char* name;
@@ -601,12 +598,15 @@ TEST_P(PhysicsBodySwitch, InsideATriggerGivesNoExitAndEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsBodySwitches, PhysicsBodySwitch,
-    ::testing::Values(
-        BodySwitchCase{"KinematicToDynamicInStaticTrigger", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, false},
-        BodySwitchCase{"DynamicToKinematicInStaticTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, false},
-        BodySwitchCase{"KinematicToDynamicInKinematicTrigger", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, true},
-        BodySwitchCase{"DynamicToKinematicInKinematicTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(BodySwitchCase{"KinematicToDynamicInStaticTrigger",
+                                                          RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, false},
+                                           BodySwitchCase{"DynamicToKinematicInStaticTrigger", RigidbodyType2D::Dynamic,
+                                                          RigidbodyType2D::Kinematic, false},
+                                           BodySwitchCase{"KinematicToDynamicInKinematicTrigger",
+                                                          RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, true},
+                                           BodySwitchCase{"DynamicToKinematicInKinematicTrigger",
+                                                          RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------
 // Colliders follow the world transform.
