@@ -12,6 +12,7 @@
 #include "match/layers.h"
 #include "match/player_controller.h"
 #include "match/raycast_motor_2d.h"
+#include "match/squash_stretch.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
@@ -85,6 +86,8 @@ constexpr float kScale = 5.0f;  // the controller writes this scale every frame;
 constexpr float kUnit = 1.0f / kScale;
 constexpr float kBodyWidth = 0.8f;
 constexpr float kBodyHeight = 1.2f;
+// The squash holder's rest scale: stretch x squash equals the rest scale's length, which for (√2, √2) is 2.
+constexpr float kSquashRest = 1.41421356f;
 
 using procedural_clips::Clip;
 using procedural_clips::Tone;
@@ -160,17 +163,17 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
     // Every clip keys the pose parts too (hidden here), so that no kick, stun or carry pose lingers.
     using character_poses::Neutral;
     const int idle = c->AddState("Idle", Clip("Idle", 0.1f,
-                                              Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
-                                                       {"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}})));
+                                              Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
+                                                       {character_poses::kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}})));
     const int rise = c->AddState(
-        "Rise", Clip("Rise", 0.1f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}})));
+        "Rise", Clip("Rise", 0.1f, Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}})));
     const int land = c->AddState(
         "Land",
-        Clip("Land", 0.15f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}})));
+        Clip("Land", 0.15f, Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}})));
     const int airJump = c->AddState(
         PC::kAirJumpState,
         Clip(PC::kAirJumpState, 0.3f,
-             Neutral({{"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}})));
+             Neutral({{character_poses::kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}})));
     c->SetDefaultState(idle);
     // The kick, stun, hurt, defeat, block and carry poses come first: a landing never cuts them short.
     character_poses::AddPoseStates(*c, idle, kUnit);
@@ -210,9 +213,24 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             auto& stats = root.AddComponent<Counter>();
             AddStompZone(root, {0.0f, (kBodyHeight * 0.5f + 0.1f) * kUnit}, {kBodyWidth * 0.9f * kUnit, 0.3f * kUnit});
 
+            // The body stretches along its run and squashes across it (and eases back when the character
+            // stops). The holder rests at (√2, √2) so that the squash, the rest scale's length over the
+            // stretch, leaves a slow character its own shape; the art inside undoes that scale.
+            engine::GameObject& squashObject = root.CreateChild("Squash");
+            squashObject.transform().SetLocalScale({kSquashRest, kSquashRest, 1.0f});
+            auto& squash = squashObject.AddComponent<SquashStretch>();
+            squash.axis = 0;
+            squash.baseScale = kSquashRest;
+            squash.minSpeed = 0.5f;
+            // About 8% wider at walking speed, 14% at the speed of a jump.
+            squash.stretchPerSpeed = 0.015f;
+            squash.motor = &motor;
+            engine::GameObject& art = squashObject.CreateChild("Art");
+            art.transform().SetLocalScale({1.0f / kSquashRest, 1.0f / kSquashRest, 1.0f});
+
             // The body sits on the per-player layer; its eye and beak show which way the character faces.
             const engine::Color skin = match_art::TeamColor(1);
-            auto& body = AddShape(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f},
+            auto& body = AddShape(art, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f},
                                   {kBodyWidth, kBodyHeight}, skin, match_art::kOrderCharacters);
             body.cornerRadius = 0.3f * kUnit;
             engine::GameObject& bodyObject = body.gameObject();
