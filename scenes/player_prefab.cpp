@@ -86,8 +86,6 @@ constexpr float kScale = 5.0f;  // the controller writes this scale every frame;
 constexpr float kUnit = 1.0f / kScale;
 constexpr float kBodyWidth = 0.8f;
 constexpr float kBodyHeight = 1.2f;
-// The squash holder's rest scale: stretch x squash equals the rest scale's length, which for (√2, √2) is 2.
-constexpr float kSquashRest = 1.41421356f;
 
 using procedural_clips::Clip;
 using procedural_clips::Tone;
@@ -213,20 +211,11 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             auto& stats = root.AddComponent<Counter>();
             AddStompZone(root, {0.0f, (kBodyHeight * 0.5f + 0.1f) * kUnit}, {kBodyWidth * 0.9f * kUnit, 0.3f * kUnit});
 
-            // The body stretches along its run and squashes across it (and eases back when the character
-            // stops). The holder rests at (√2, √2) so that the squash, the rest scale's length over the
-            // stretch, leaves a slow character its own shape; the art inside undoes that scale.
-            engine::GameObject& squashObject = root.CreateChild("Squash");
-            squashObject.transform().SetLocalScale({kSquashRest, kSquashRest, 1.0f});
-            auto& squash = squashObject.AddComponent<SquashStretch>();
-            squash.axis = 0;
-            squash.baseScale = kSquashRest;
-            squash.minSpeed = 0.5f;
-            // About 8% wider at walking speed, 14% at the speed of a jump.
-            squash.stretchPerSpeed = 0.015f;
-            squash.motor = &motor;
-            engine::GameObject& art = squashObject.CreateChild("Art");
-            art.transform().SetLocalScale({1.0f / kSquashRest, 1.0f / kSquashRest, 1.0f});
+            // The body stretches along its run and squashes across it, and eases back when the character
+            // stops: about 8% wider at walking speed, 14% at the speed of a jump. The motor knows the speed.
+            const match_art::SquashHolder squash = match_art::AddSquashHolder(root, "Art", 0, 0.015f);
+            squash.squash.motor = &motor;
+            engine::GameObject& art = squash.inside;
 
             // The body sits on the per-player layer; its eye and beak show which way the character faces.
             const engine::Color skin = match_art::TeamColor(1);
