@@ -48,7 +48,7 @@ class Creature : public Hittable {
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 
   void Flip();
-  /// Hits from thrown items and blasts: `damage` hit points off (the death follows in the next physics step),
+  /// Hits from thrown items and the like: `damage` hit points off (the death follows in the next physics step),
   /// with the hit trigger unless silent.
   void TakeHit(engine::Vector3 impactVelocity, int damage, bool silent, bool freeze) override;
 

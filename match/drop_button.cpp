@@ -1,6 +1,7 @@
 #include "match/drop_button.h"
 
 #include "match/player_controller.h"
+#include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -19,5 +20,8 @@ void DropButton::Awake() {
 }
 
 void DropButton::OnClick() {
+  // The button is for the pointer only: it lets go of the selection, so that the menu submit action (which
+  // shares keys with play) never presses it again.
+  if (engine::EventSystem* events = engine::EventSystem::current()) events->SetSelectedGameObject(nullptr);
   if (auto* character = engine::FindObjectOfType<PlayerController>()) character->DropItem();
 }

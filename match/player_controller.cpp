@@ -62,6 +62,10 @@ void PlayerController::Awake() {
   } else {
     engine::Log::Error("Player character '" + gameObject().name() + "' has no RaycastMotor2D; it cannot move");
   }
+  if (engine::TouchPad* pad = touchPad.Get()) {
+    padTapped_ = pad->ItemTapped.Subscribe([this](engine::TouchPad& p, int item) { OnPadItemTapped(p, item); });
+    padPanned_ = pad->ItemPanned.Subscribe([this](engine::TouchPad& p, int item) { OnPadItemPanned(p, item); });
+  }
   baseGravity_ = gravity;
   ResetState();
   forcedJump = boostedJump = false;
@@ -71,6 +75,8 @@ void PlayerController::Awake() {
 void PlayerController::OnDestroy() {
   triggerEntered_.Disconnect();
   triggerExited_.Disconnect();
+  padPanned_.Disconnect();
+  padTapped_.Disconnect();
 }
 
 void PlayerController::Initialize() {

@@ -20,6 +20,7 @@
 #include "platform/physics_2d.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
+#include "platform/touch_pad.h"
 #include "platform/transform.h"
 
 class AimIndicator;
@@ -175,6 +176,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
   float pushAwayTime = 0.0f;
   engine::Handle<ThrowableItem> carriedItem;
   engine::LayerMask wallLayers;
+  /// The on-screen direction pad, when the scene has one; its items hold directions like the stick.
+  engine::Handle<engine::TouchPad> touchPad;
   /// Charge + 1 of the last kick.
   float lastKickStrength = 0.0f;
 
@@ -242,8 +245,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
   engine::Coroutine FreezeFor(float seconds);
   void OnMotorTriggerEntered(engine::Collider2D& other);
   /// The touch pad: a finger over item 0 (up), 1 (right), 2 (down) or 3 (left) holds that direction this frame.
-  void OnPadItemPanned(int item);
-  void OnPadItemTapped(int item);
+  void OnPadItemPanned(engine::TouchPad& pad, int item);
+  void OnPadItemTapped(engine::TouchPad& pad, int item);
   void OnMotorTriggerExited(engine::Collider2D& other);
 
  protected:
@@ -293,6 +296,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
 
   engine::Connection triggerEntered_;
   engine::Connection triggerExited_;
+  engine::Connection padPanned_;
+  engine::Connection padTapped_;
   bool runDustPlaying_ = false;
   float runDustTimer_ = 0.0f;
   float wallSlideDustTimer_ = 0.0f;

@@ -125,7 +125,7 @@ void PlayerController::EndWallSlide() {
   SetAnimatorBool(kWallBool, false);
 }
 
-void PlayerController::OnPadItemPanned(int item) {
+void PlayerController::OnPadItemPanned(engine::TouchPad& /*pad*/, int item) {
   engine::Log::Info("Touch pad item " + std::to_string(item) + " panned");
   switch (item) {
     case 0: upHeld = true; break;
@@ -136,4 +136,4 @@ void PlayerController::OnPadItemPanned(int item) {
   }
 }
 
-void PlayerController::OnPadItemTapped(int /*item*/) {}
+void PlayerController::OnPadItemTapped(engine::TouchPad& /*pad*/, int /*item*/) {}

@@ -207,6 +207,12 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
       mousePosition_ = {static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y)};
       break;
     }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      SetTouch(static_cast<std::int64_t>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y},
+               event.type != SDL_FINGERUP);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (gamepadsEnabled_) OpenGamepad(event.cdevice.which);
       break;
@@ -241,12 +247,38 @@ void InputSystem::SetMouseButton(int button, bool held) {
   dirty_ = true;
 }
 
+void InputSystem::SetTouch(std::int64_t finger, Vector2 position, bool down) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [finger](const TouchPoint& t) { return t.finger == finger; });
+  if (!down) {
+    if (it != touches_.end()) touches_.erase(it);
+    return;
+  }
+  if (it == touches_.end()) {
+    touches_.push_back({finger, position});
+    touchesBegan_.push_back(finger);
+  } else {
+    it->position = position;
+  }
+}
+
+void InputSystem::InjectTouch(std::int64_t finger, Vector2 position, bool down) {
+  injectedTouches_.push_back({finger, position, down});
+  touchInjected_ = true;
+}
+
+bool InputSystem::TouchDevicePresent() const {
+  return touchInjected_ || (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
+}
+
 void InputSystem::PumpSdlEvents() {
   if (!gamepadsEnabled_ && !SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_PumpEvents();
   // Only the input ranges: window and quit events stay queued for the window backend.
   constexpr std::pair<Uint32, Uint32> kRanges[] = {
-      {SDL_KEYDOWN, SDL_KEYUP}, {SDL_MOUSEMOTION, SDL_MOUSEWHEEL}, {SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE}};
+      {SDL_KEYDOWN, SDL_KEYUP},
+      {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+      {SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE},
+      {SDL_FINGERDOWN, SDL_FINGERMOTION}};
   SDL_Event events[64];
   for (const auto& [first, last] : kRanges) {
     for (;;) {
@@ -264,6 +296,9 @@ void InputSystem::Poll() {
   for (const auto& [button, held] : injectedMouseButtons_) SetMouseButton(button, held);
   injectedMouseButtons_.clear();
   if (injectedMousePosition_) mousePosition_ = *std::exchange(injectedMousePosition_, std::nullopt);
+  touchesBegan_.clear();
+  for (const InjectedTouch& touch : injectedTouches_) SetTouch(touch.finger, touch.position, touch.down);
+  injectedTouches_.clear();
 
   for (auto* p : AllPlayers()) p->injected_ = p->staged_;
 

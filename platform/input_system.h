@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -87,7 +88,20 @@ class InputSystem : public RuntimeSystem {
   /// Pixels from the bottom-left corner of the window.
   Vector2 MousePosition() const { return mousePosition_; }
 
+  /// A finger on a touch screen: its id and where it is, as a share of the window (0..1, top-left origin).
+  struct TouchPoint {
+    std::int64_t finger = 0;
+    Vector2 position;
+  };
+  /// The fingers down now, in the order they came down.
+  const std::vector<TouchPoint>& Touches() const { return touches_; }
+  /// The fingers that came down since the previous frame.
+  const std::vector<std::int64_t>& TouchesBegan() const { return touchesBegan_; }
+  /// A touch screen is plugged in (or a touch was injected).
+  bool TouchDevicePresent() const;
+
   /// Code-driven devices (headless runs and tests): take effect at the next frame's Poll.
+  void InjectTouch(std::int64_t finger, Vector2 position, bool down);
   void InjectKey(SDL_Scancode key, bool held);
   void InjectMouseButton(int button, bool held);
   void InjectMousePosition(Vector2 position);
@@ -127,6 +141,7 @@ class InputSystem : public RuntimeSystem {
   void RaisePending();
   void SetKey(SDL_Scancode key, bool held);
   void SetMouseButton(int button, bool held);
+  void SetTouch(std::int64_t finger, Vector2 position, bool down);
   Gamepad* FindGamepad(int instanceId);
 
   Runtime& runtime_;
@@ -154,6 +169,15 @@ class InputSystem : public RuntimeSystem {
   std::vector<InjectedKey> injectedKeys_;
   std::vector<std::pair<int, bool>> injectedMouseButtons_;
   std::optional<Vector2> injectedMousePosition_;
+  struct InjectedTouch {
+    std::int64_t finger;
+    Vector2 position;
+    bool down;
+  };
+  std::vector<InjectedTouch> injectedTouches_;
+  bool touchInjected_ = false;
+  std::vector<TouchPoint> touches_;
+  std::vector<std::int64_t> touchesBegan_;
 
   struct EasedAxis {
     float value = 0.0f;

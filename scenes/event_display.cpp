@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "match/drop_button.h"
-#include "platform/event_system.h"
 #include "platform/game_object.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
-#include "platform/ui_selectable.h"
 #include "platform/ui_text.h"
 #include "scenes/match_art.h"
 
@@ -47,9 +44,6 @@ engine::UIText& AddLabel(engine::GameObject& parent, const char* name, engine::V
 }  // namespace
 
 GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount) {
-  if (!engine::FindObjectOfType<engine::EventSystem>(true))
-    scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
-
   engine::GameObject& root = scene.CreateGameObject("EventDisplay");
   auto& canvas = root.AddComponent<engine::UICanvas>();
   canvas.referenceResolution = match_art::kUiReferenceResolution;
@@ -71,22 +65,14 @@ GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount) {
   // The collected value under the icons, and the stock at the other corner; both empty until their event.
   AddLabel(root, "CollectedLabel", topLeft, {kMargin, -kMargin - kIconSize - 16.0f}, {200.0f, 50.0f},
            engine::UIText::Align::Left, "Collected");
-  display.collectedText = &AddLabel(root, "Collected", topLeft, {kMargin + 210.0f, -kMargin - kIconSize - 16.0f},
+  display.collectedText = &AddLabel(root, "Collected", topLeft, {kMargin + 230.0f, -kMargin - kIconSize - 16.0f},
                                     {200.0f, 50.0f}, engine::UIText::Align::Left, "");
 
   const engine::Vector2 bottomRight{1.0f, 0.0f};
-  AddLabel(root, "ItemsLabel", bottomRight, {-kMargin - 330.0f, kMargin + 10.0f}, {140.0f, 50.0f},
+  AddLabel(root, "ItemsLabel", bottomRight, {-kMargin - 80.0f, kMargin + 10.0f}, {140.0f, 50.0f},
            engine::UIText::Align::Right, "Items");
-  display.itemsText = &AddLabel(root, "Items", bottomRight, {-kMargin - 250.0f, kMargin + 10.0f}, {60.0f, 50.0f},
+  display.itemsText = &AddLabel(root, "Items", bottomRight, {-kMargin, kMargin + 10.0f}, {60.0f, 50.0f},
                                 engine::UIText::Align::Right, "");
-  engine::GameObject& drop = root.CreateChild("DropButton");
-  AddRect(drop, bottomRight, {-kMargin, kMargin}, {200.0f, 70.0f});
-  auto& look = drop.AddComponent<engine::UIImage>();
-  look.color = match_art::kSensor;
-  auto& button = drop.AddComponent<engine::Button>();
-  button.targetGraphic = &look;
-  drop.AddComponent<DropButton>();
-  AddLabel(drop, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 70.0f}, engine::UIText::Align::Center, "Drop");
   return display;
 }
 

@@ -6,7 +6,7 @@
 namespace scenes {
 
 /// The sandbox's event display on its own canvas: a row of hit-point icons and the collected value at the
-/// top left, the item stock with a "Drop" button at the bottom right (and the event system that clicks it).
+/// top left, the item stock at the bottom right.
 GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount = 5);
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "frontend/scene_load_button.h"
 #include "match/controller_assigner.h"
 #include "match/hud/game_ui.h"
+#include "match/hud/round_hud.h"
 #include "platform/event_system.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
@@ -46,7 +47,7 @@ void AddControllerAssigner(engine::Scene& scene) {
   scene.CreateGameObject("ControllerAssigner").AddComponent<ControllerAssigner>();
 }
 
-GameUI& AddMatchScreens(engine::Scene& scene) {
+GameUI& AddMatchScreens(engine::Scene& scene, RoundHud& hud) {
   AddControllerAssigner(scene);
   engine::GameObject& events = scene.CreateGameObject("EventSystem");
   events.AddComponent<engine::EventSystem>();
@@ -58,8 +59,7 @@ GameUI& AddMatchScreens(engine::Scene& scene) {
   canvas.sortingOrder = kScreensCanvasOrder;
 
   auto& ui = canvasObject.AddComponent<GameUI>();
-  ui.team1Color = match_art::TeamColor(1);
-  ui.team2Color = match_art::TeamColor(2);
+  ui.teamColors = &hud;
 
   MenuPage pause = AddMatchPage(canvasObject, "Paused");
   AddEntry<PauseButton>(pause, "Resume");

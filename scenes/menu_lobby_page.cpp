@@ -94,9 +94,9 @@ void BuildLobbyPage(engine::GameObject& navigator) {
   lobby.team2Color = match_art::TeamColor(2);
   lobby.unassignedColor = kUnassigned;
   lobby.emptySlotColor = kEmptySlot;
-  lobby.team1Grid = &AddColumn(root, "Team1", "Team 1", -kColumnX, lobby.team1Color, false);
+  lobby.team1Grid = &AddColumn(root, "Team1", "Orange", -kColumnX, lobby.team1Color, false);
   lobby.unassignedGrid = &AddColumn(root, "Unassigned", "No team", 0.0f, kUnassigned, true);
-  lobby.team2Grid = &AddColumn(root, "Team2", "Team 2", kColumnX, lobby.team2Color, false);
+  lobby.team2Grid = &AddColumn(root, "Team2", "Blue", kColumnX, lobby.team2Color, false);
 
   const engine::Color note = menu_art::kNote;
   AddLine(root, "Controls", "Left / right: pick a side, two players a team at most", {0.0f, -370.0f}, 34.0f, note);

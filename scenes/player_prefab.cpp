@@ -22,6 +22,7 @@
 #include "platform/particle_burst.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/sprite_renderer.h"
+#include "platform/touch_pad.h"
 #include "platform/transform.h"
 #include "scenes/character_poses.h"
 #include "scenes/item_prefab.h"
@@ -264,6 +265,8 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             character.throwPoint = &throwPoint.transform();
             character.wallProbe = &wallProbe.transform();
             character.wallLayers = engine::LayerMask::Of(Layers::kSolidLevelLayer);
+            // A scene with an on-screen pad hands it to every character it creates (the pad may be hidden).
+            character.touchPad = root.scene().FindObjectOfType<engine::TouchPad>(true);
             // Per-frame weights: at 60 frames a second the run builds to top speed in about a quarter second
             // and stops in about a third.
             character.accelerationCurve = engine::AnimationCurve{{0.0f, 0.1f, 0.0f, 0.0f}, {0.1f, 0.2f, 0.0f, 0.0f}};

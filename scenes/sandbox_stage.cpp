@@ -1,6 +1,7 @@
 #include "scenes/sandbox_stage.h"
 
 #include <algorithm>
+#include <string>
 
 #include "foundation/tags.h"
 #include "match/layers.h"
@@ -8,6 +9,8 @@
 #include "match/level/level_piece_library.h"
 #include "match/level/level_sandbox_manager.h"
 #include "platform/game_object.h"
+#include "platform/touch_pad.h"
+#include "platform/ui_canvas.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "scenes/level_pieces.h"
@@ -18,6 +21,32 @@ namespace scenes {
 namespace {
 
 constexpr float kSandboxCameraSize = 7.0f;
+
+constexpr int kTouchPadCanvasOrder = 500;
+
+// The on-screen direction pad in the lower left corner, on a canvas of its own; shown on touch screens.
+void AddTouchPad(engine::Scene& scene) {
+  engine::GameObject& root = scene.CreateGameObject("TouchPad");
+  auto& canvas = root.AddComponent<engine::UICanvas>();
+  canvas.referenceResolution = match_art::kUiReferenceResolution;
+  canvas.sortingOrder = kTouchPadCanvasOrder;
+  root.AddComponent<engine::TouchPad>();
+  constexpr float kItem = 150.0f;
+  constexpr engine::Vector2 kCentre{300.0f, 300.0f};
+  // Item numbers 0 up, 1 right, 2 down, 3 left.
+  const engine::Vector2 offsets[4] = {{0.0f, kItem}, {kItem, 0.0f}, {0.0f, -kItem}, {-kItem, 0.0f}};
+  for (int item = 0; item < 4; ++item) {
+    engine::GameObject& button = root.CreateChild("PadItem" + std::to_string(item));
+    auto& rect = button.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+    rect.anchoredPosition = kCentre + offsets[item];
+    rect.sizeDelta = {kItem * 0.9f, kItem * 0.9f};
+    auto& image = button.AddComponent<engine::TouchPadItem>();
+    image.item = item;
+    image.color = {1.0f, 1.0f, 1.0f, 0.18f};
+  }
+  root.SetActive(engine::TouchPad::ShownByDefault());
+}
 
 }  // namespace
 
@@ -42,6 +71,8 @@ void BuildSandboxStage(engine::Scene& scene) {
   camera.orthographicSize = kSandboxCameraSize;
   camera.backgroundColor = match_art::kBackground;
   cameraObject.AddComponent<SandboxCameraFollow>().targetCamera = &camera;
+
+  AddTouchPad(scene);
 
   auto& library = scene.CreateGameObject("LevelPieceLibrary").AddComponent<LevelPieceLibrary>();
   library.rarePiece = RarePiecePrefab();

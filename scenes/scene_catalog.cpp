@@ -106,9 +106,8 @@ void BuildMatchScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<RoundManager>(scene);
-  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
-  match_hud::AddRoundHud(scene);
+  AddMatchScreens(scene, match_hud::AddRoundHud(scene));
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddMatchGoals(scene);
@@ -123,9 +122,8 @@ void BuildTargetScene(engine::Scene& scene) {
   // Before the round manager, so that the spawners have registered when it enters Intro.
   AddPlayerSpawners(scene);
   AddRoundManager<UntimedRoundManager>(scene);
-  AddMatchScreens(scene);
   match_art::AddMatchArt(scene);
-  match_hud::AddRoundHud(scene);
+  AddMatchScreens(scene, match_hud::AddRoundHud(scene));
   BuildMatchStage(scene);
   AddOutOfBoundsZones(scene);
   AddTargetStage(scene);

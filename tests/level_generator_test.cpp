@@ -19,7 +19,10 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/render_system.h"
 #include "platform/runtime.h"
+#include "platform/touch_pad.h"
+#include "platform/ui_canvas.h"
 #include "platform/time.h"
 #include "platform/physics_2d.h"
 #include "platform/collider_2d.h"
@@ -357,6 +360,70 @@ TEST(LevelGeneration, ANarrowGridGoesStraightDown) {
   generator.height = 1;
   generator.Generate();
   EXPECT_TRUE(log.Contains("at least 1 room across and 2 down"));
+}
+
+}  // namespace
+
+namespace {
+
+class TouchPadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    render_ = &rt_.GetOrAddSystem<engine::RenderSystem>();
+    scenes::RegisterGameScenes(rt_.scenes());
+    ASSERT_TRUE(rt_.LoadSceneNow(std::string(scenes::kSandboxScene)));
+    pad_ = rt_.scene().FindObjectOfType<engine::TouchPad>(true);
+    ASSERT_NE(pad_, nullptr);
+    pad_->gameObject().SetActive(true);
+    for (int i = 0; i < 30; ++i) rt_.Step(kFrame);
+    sandbox_ = rt_.scene().FindObjectOfType<LevelSandboxManager>();
+  }
+  void TearDown() override { engine::Resources::Clear(); }
+
+  /// The centre of a pad item in screen pixels (top-left origin).
+  engine::Vector2 ItemCentre(int item) {
+    for (auto* i : rt_.scene().FindObjectsOfType<engine::TouchPadItem>()) {
+      if (i->item != item) continue;
+      const float scale = pad_->GetComponent<engine::UICanvas>()->ScaleFor(render_->width(), render_->height());
+      const engine::Vector2 at = i->GetComponent<engine::RectTransform>()->anchoredPosition;
+      return {at.x * scale, static_cast<float>(render_->height()) - at.y * scale};
+    }
+    return {};
+  }
+
+  engine::Runtime rt_;
+  engine::RenderSystem* render_ = nullptr;
+  engine::TouchPad* pad_ = nullptr;
+  LevelSandboxManager* sandbox_ = nullptr;
+};
+
+TEST_F(TouchPadTest, AFingerOrTheMouseOverAnItemHoldsItsDirection) {
+  EXPECT_FALSE(engine::TouchPad::ShownByDefault()) << "no touch screen here: the pad starts hidden";
+  PlayerController* character = sandbox_->player.Get();
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(character->touchPad.Get(), pad_);
+  EXPECT_EQ(pad_->ItemPanned.SubscriberCount(), 1u);
+
+  const engine::Vector2 right = ItemCentre(1);
+  const float startX = character->transform().position().x;
+  engine::InputSystem::Get().InjectTouch(7, {right.x / render_->width(), right.y / render_->height()}, true);
+  for (int i = 0; i < 20; ++i) rt_.Step(kFrame);
+  engine::InputSystem::Get().InjectTouch(7, {}, false);
+  EXPECT_GT(character->transform().position().x, startX + 0.5f);
+  EXPECT_FALSE(character->IsFacingLeft());
+
+  const engine::Vector2 left = ItemCentre(3);
+  engine::InputSystem::Get().InjectMousePosition({left.x, static_cast<float>(render_->height()) - left.y});
+  engine::InputSystem::Get().InjectMouseButton(1, true);
+  for (int i = 0; i < 10; ++i) rt_.Step(kFrame);
+  engine::InputSystem::Get().InjectMouseButton(1, false);
+  rt_.Step(kFrame);
+  EXPECT_TRUE(character->IsFacingLeft());
+
+  // A character that leaves with its level lets go of the pad.
+  sandbox_->Regenerate();
+  for (int i = 0; i < 3; ++i) rt_.Step(kFrame);
+  EXPECT_EQ(pad_->ItemPanned.SubscriberCount(), 1u);
 }
 
 }  // namespace

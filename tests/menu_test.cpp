@@ -164,12 +164,13 @@ TEST_F(MenuSceneTest, EntriesOfOnePageSlideInOneAfterAnotherOnRealTimeAlsoAtTime
     engine::Time::SetTimeScale(scale);
     Steps(2, 0.005f);
     Navigator().OpenMenu(MenuId::MainMenu);
-    const std::vector<std::string> labels{"Play", "Settings", "Website", "Quit"};
+    const std::vector<std::string> labels{"Play", "Settings", "Website", "Sandbox", "Quit"};
     std::vector<float> started(labels.size(), -1.0f);
     std::vector<float> settled(labels.size(), -1.0f);
     std::vector<float> rest(labels.size(), 0.0f);
     const float opened = engine::Time::unscaledTime();
-    for (int frame = 0; frame < 120; ++frame) {
+    // Long enough for the last entry to start after its stagger and settle.
+    for (int frame = 0; frame < 160; ++frame) {
       rt_.Step(0.0025f);
       for (std::size_t i = 0; i < labels.size(); ++i) {
         auto& entry = Entry(labels[i]);
@@ -205,6 +206,8 @@ TEST_F(MenuSceneTest, MenuYAndMenuClickFromInjectedInputReachAndClickAnEntry) {
   EXPECT_EQ(SelectedName(), "Website");
   Press(MenuClick);
   EXPECT_EQ(engine::Application::OpenedUrls(), (std::vector<std::string>{"https://goalbound.example.org/"}));
+  Move(-1.0f);
+  EXPECT_EQ(SelectedName(), "Sandbox");
   Move(-1.0f);
   Move(-1.0f);
   EXPECT_EQ(SelectedName(), "Back") << "down from the column reaches the footer";
@@ -266,6 +269,15 @@ TEST_F(MenuSceneTest, AnUnknownPageIdIsLoggedAndLeavesNoPageOpen) {
   EXPECT_TRUE(log.Contains("No menu page has the id 42"));
   EXPECT_EQ(OpenPage(), nullptr);
   Steps(10);
+}
+
+TEST_F(MenuSceneTest, TheSandboxEntryOpensTheSandbox) {
+  ToMainMenu();
+  Steps(30);
+  PointAt(Entry("Sandbox"));
+  Steps(5);
+  ClickMouse();
+  EXPECT_EQ(rt_.scene().name(), scenes::kSandboxScene);
 }
 
 TEST_F(MenuSceneTest, HoverSelectsWithOneMoveSoundAndClickingClicksOnce) {

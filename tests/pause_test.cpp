@@ -12,6 +12,7 @@
 #include "match/controller_assigner.h"
 #include "match/hud/game_ui.h"
 #include "match/hud/menu_state_animator.h"
+#include "match/hud/round_hud.h"
 #include "match/match_analytics.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -53,8 +54,10 @@ class PauseTest : public ::testing::Test {
     result.SetActive(false);
     ui_->resultScreen = &result;
     ui_->resultTitle = &result.AddComponent<engine::UIText>();
-    ui_->team1Color = {1.0f, 0.5f, 0.0f, 1.0f};
-    ui_->team2Color = {0.0f, 0.5f, 1.0f, 1.0f};
+    auto& hud = uiObject.AddComponent<RoundHud>();
+    hud.team1Color = {1.0f, 0.5f, 0.0f, 1.0f};
+    hud.team2Color = {0.0f, 0.5f, 1.0f, 1.0f};
+    ui_->teamColors = &hud;
     assigner_ = &scene.CreateGameObject("ControllerAssigner").AddComponent<ControllerAssigner>();
     rt_.Step(kFrame);
   }
@@ -346,12 +349,12 @@ TEST_F(PauseTest, ResultNamesTheWinnerInItsColourAndSendsTheResultEvent) {
 
   ui_->ShowResult(2);
   EXPECT_TRUE(ui_->ResultPanelActive());
-  EXPECT_EQ(ui_->resultTitle->text, "<color=#0080FF>Team 2</color> wins!");
+  EXPECT_EQ(ui_->resultTitle->text, "<color=#0080FF>BLUE</color> WINS!") << "the goal banner's label and colour";
   const auto sent = analytics->Named(match_analytics::kResultEvent);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->Keys(), (std::vector<std::string>{"winner", "ballSkin", "playerSlots", "roundTime",
                                                         "roundsToWin", "version"}));
-  EXPECT_EQ(std::get<std::string>(*sent[0]->Find("winner")), "Team 2");
+  EXPECT_EQ(std::get<std::string>(*sent[0]->Find("winner")), RoundHud::kTeam2Label);
   EXPECT_EQ(std::get<int>(*sent[0]->Find("ballSkin")), 5);
   EXPECT_EQ(std::get<int>(*sent[0]->Find("playerSlots")), 2);
   EXPECT_EQ(std::get<int>(*sent[0]->Find("roundTime")), 60);
@@ -359,7 +362,7 @@ TEST_F(PauseTest, ResultNamesTheWinnerInItsColourAndSendsTheResultEvent) {
   EXPECT_EQ(std::get<std::string>(*sent[0]->Find("version")), "v9.9");
   VersionLabel::VersionText.reset();
 
-  EXPECT_EQ(GameUI::ResultTitle(1, {1.0f, 0.5f, 0.0f, 1.0f}), "<color=#FF8000>Team 1</color> wins!");
+  EXPECT_EQ(GameUI::ResultTitle(1, {1.0f, 0.5f, 0.0f, 1.0f}), "<color=#FF8000>ORANGE</color> WINS!");
   EXPECT_EQ(GameUI::ResultTitle(0, {}), GameUI::kNoWinnerTitle) << "no raw tags for a match without a winner";
 }
 

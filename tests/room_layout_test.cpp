@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "match/level/level_exit_trigger.h"
 #include "match/level/level_piece.h"
 #include "match/level/level_piece_library.h"
+#include "match/level/player_spawner_tile.h"
+#include "match/player_spawner.h"
+#include "platform/tilemap.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -208,6 +212,39 @@ TEST_F(RoomBuildTest, PieceOddsAndAlternatives) {
   EXPECT_NEAR(mossy / 4000.0, 1.0 / 12.0, 0.02);
   EXPECT_FALSE(library_->GetPieceFor('Q'));
   EXPECT_EQ(library_->GetChance('Z'), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tilemap, APlayerSpawnerTileHandsItsOrderToTheSpawnerItPlacesAtItsCell) {
+  engine::Runtime rt;
+  engine::GameObject& map = rt.scene().CreateGameObject("Tilemap");
+  map.transform().SetPosition({-5.0f, 2.0f, 0.0f});
+  auto& tilemap = map.AddComponent<engine::Tilemap>();
+  auto tile = std::make_shared<PlayerSpawnerTile>();
+  tile->order = 3;
+  tile->gameObject = {"Spawner", [](engine::GameObject& o) { o.AddComponent<PlayerSpawner>(); }};
+  tilemap.SetTile({2, 1, 0}, tile);
+  // A tile whose object has no spawner is only placed.
+  auto plain = std::make_shared<PlayerSpawnerTile>();
+  plain->order = 9;
+  plain->gameObject = {"Plain", [](engine::GameObject&) {}};
+  tilemap.SetTile({0, 0, 0}, plain);
+  EXPECT_EQ(tilemap.GetInstantiatedObject({2, 1, 0}), nullptr) << "tiles start up with the map";
+  rt.Step(1.0f / 60.0f);
+  engine::GameObject* spawner = tilemap.GetInstantiatedObject({2, 1, 0});
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->GetComponent<PlayerSpawner>()->Order(), 3);
+  const engine::Vector3 at = spawner->transform().position();
+  EXPECT_FLOAT_EQ(at.x, -5.0f + 2.5f);
+  EXPECT_FLOAT_EQ(at.y, 2.0f + 1.5f);
+  ASSERT_NE(tilemap.GetInstantiatedObject({0, 0, 0}), nullptr);
+  // A tile set on a started map starts at once; replacing a tile removes its object.
+  tilemap.SetTile({2, 1, 0}, plain);
+  EXPECT_NE(tilemap.GetInstantiatedObject({2, 1, 0}), spawner);
+  EXPECT_EQ(tilemap.GetTile({2, 1, 0}), plain.get());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "match/collectible.h"
 #include "match/counter.h"
 #include "match/critter.h"
+#include "match/drop_button.h"
 #include "match/game_events.h"
 #include "match/hud/game_events_listener_ui.h"
 #include "match/laser_sensor.h"
@@ -22,6 +23,8 @@
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
 #include "platform/ui_selectable.h"
 #include "platform/ui_text.h"
 #include "scenes/critter_prefabs.h"
@@ -321,11 +324,13 @@ TEST_F(EventDisplayTest, EachEventRedrawsItsOwnPartFromTheCounter) {
 
 namespace {
 
-TEST_F(PickupTest, TheDisplaysDropButtonDrawsFromTheStockAndTheDisplayFollows) {
+TEST_F(PickupTest, TheDropButtonDrawsFromTheStockAndTheDisplayFollows) {
   GameEventsListenerUI& display = scenes::AddEventDisplay(rt_.scene());
-  auto* button =
-      rt_.scene().Find("EventDisplay")->transform().Find("DropButton")->gameObject().GetComponent<engine::Button>();
-  ASSERT_NE(button, nullptr);
+  engine::GameObject& drop = display.gameObject().CreateChild("DropButton");
+  drop.AddComponent<engine::RectTransform>();
+  drop.AddComponent<engine::UIImage>();
+  auto* button = &drop.AddComponent<engine::Button>();
+  drop.AddComponent<DropButton>();
   button->Press();  // no character yet: nothing happens
   EXPECT_EQ(display.itemsText->text, "");
   PlayerController& character = SpawnCharacter(-10.0f);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/audio_manager.h"
 #include "frontend/version_label.h"
 #include "match/controller_assigner.h"
 #include "match/hud/menu_state_animator.h"
+#include "match/hud/round_hud.h"
 #include "match/match_analytics.h"
 #include "match/match_settings_holder.h"
 #include "match/round_manager.h"
@@ -19,17 +19,6 @@
 #include "platform/legacy_input.h"
 #include "platform/log.h"
 #include "platform/time.h"
-
-namespace {
-
-std::string HtmlColorRGB(engine::Color color) {
-  auto channel = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
-  char text[7];
-  std::snprintf(text, sizeof text, "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
-  return text;
-}
-
-}  // namespace
 
 void GameUI::OnEnable() {
   stateChanged_ = RoundManager::StateChanged.Subscribe([this](int state) { OnRoundStateChanged(state); });
@@ -123,23 +112,31 @@ void GameUI::OnApplicationFocus(bool focused) {
 }
 
 std::string GameUI::TeamLabel(int team) {
-  if (team == 1) return kTeam1Label;
-  if (team == 2) return kTeam2Label;
+  if (team == 1) return RoundHud::kTeam1Label;
+  if (team == 2) return RoundHud::kTeam2Label;
   return {};
+}
+
+engine::Color GameUI::TeamColor(int team) const {
+  const RoundHud* hud = teamColors.Get();
+  if (!hud) return engine::Color::White();
+  return team == 2 ? hud->team2Color : hud->team1Color;
 }
 
 std::string GameUI::ResultTitle(int team, engine::Color color) {
   const std::string label = TeamLabel(team);
   // An empty colour tag would be drawn as it stands: a match without a winner says so plainly.
   if (label.empty()) return kNoWinnerTitle;
-  return std::string(kColorTagOpen) + kColorPrefix + HtmlColorRGB(color) + kColorTagClose + label + kResultSuffix;
+  return std::string(RoundHud::kColorTagOpen) + RoundHud::ColorString(color) + RoundHud::kColorTagClose + label +
+         kResultSuffix;
 }
 
 void GameUI::ShowResult(int winningTeam) {
   shownWinner_ = winningTeam;
   const std::string label = TeamLabel(winningTeam);
   if (resultScreen) resultScreen->SetActive(true);
-  if (resultTitle) resultTitle->text = ResultTitle(winningTeam, winningTeam == 2 ? team2Color : team1Color);
+  if (!teamColors) engine::Log::Warning("Result: the scene has no HUD with the team colours");
+  if (resultTitle) resultTitle->text = ResultTitle(winningTeam, TeamColor(winningTeam));
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->Play(audio->matchWonSound);
     audio->Play(audio->menuShowSound);

@@ -11,27 +11,23 @@
 #include "platform/math.h"
 #include "platform/ui_text.h"
 
+class RoundHud;
+
 /// The pause and result controller of a match scene. Any joined player's "Menu" pauses a running match,
 /// and then only that player's "Menu" resumes it; the pause item pauses and resumes with no requester,
 /// which no "Menu" ends. A focus loss or a lost controller pauses for player 0. When the match is over it
 /// shows the result page with the winning team in its colour and sends the result event.
 class GameUI : public Singleton<GameUI> {
  public:
-  /// Texts of the result title: the colour tag around the winner's label, then the suffix.
-  static constexpr const char* kTeam1Label = "Team 1";
-  static constexpr const char* kTeam2Label = "Team 2";
-  static constexpr const char* kColorTagOpen = "<color=";
-  static constexpr const char* kColorTagClose = ">";
-  static constexpr const char* kColorPrefix = "#";
-  /// Ends the colour tag, so that only the label is drawn in the team's colour.
-  static constexpr const char* kResultSuffix = "</color> wins!";
+  /// After the winner's label in its colour tag (the goal banner's labels and tag): it ends the tag, so that
+  /// only the label is drawn in the team's colour.
+  static constexpr const char* kResultSuffix = "</color> WINS!";
   static constexpr const char* kNoWinnerTitle = "No winner";
   /// How far the mouse must move (on either axis, in pixels) to show the cursor again.
   static constexpr float kMouseMoveThreshold = 0.05f;
 
-  // Scene values. Under "Team Colors".
-  engine::Color team1Color = engine::Color::White();
-  engine::Color team2Color = engine::Color::White();
+  // Scene values. Under "Team Colors": the HUD whose team colours the result uses.
+  engine::Handle<RoundHud> teamColors;
   /// Shown while paused.
   engine::Handle<engine::GameObject> pausePanel;
   /// The result page: activated when the match is over, its title receives the result.
@@ -61,10 +57,12 @@ class GameUI : public Singleton<GameUI> {
 
   bool ResultPanelActive() const { return resultScreen && resultScreen->activeInHierarchy(); }
   int ShownWinner() const { return shownWinner_; }
-  /// The winner's label for a team number; empty for anything but 1 and 2.
+  /// The winner's label for a team number, as the goal banner names it; empty for anything but 1 and 2.
   static std::string TeamLabel(int team);
   /// The result page's title for a team number and its colour.
   static std::string ResultTitle(int team, engine::Color color);
+  /// The colour of a team from `teamColors`; white without the HUD.
+  engine::Color TeamColor(int team) const;
 
  private:
   bool MenuPressed(int playerId) const;
