@@ -10,23 +10,34 @@
 //   fixed_ns   the fixed part alone: pending starts, FixedUpdate, fixed-step coroutines, the physics
 //              step and its messages;
 //   box2d_ns   b2World::Step of the copy with the same time step and iteration counts;
-//   frame_x, fixed_x  the two ratios to box2d_ns.
+//   frame_x, fixed_x  the two ratios to box2d_ns;
+//   allocs_per_frame  heap allocations (operator new, counted by this program's own) per timed frame.
+// Two size arguments show how the cost grows: `crates` extra items dropped onto the pitch over the ball
+// (bodies and contacts) and `inert` extra components that override no message, sixteen to an object.
 // The match plays on from batch to batch (goals, countdowns, respawns); a finished match starts anew.
 //
 // FiveGoalMatch: one match at the game's own headless frame rate (60 frames a second of game time) until
 // it is over or kMatchSpanCap of game time has passed; speedup = game seconds (unscaled, as a player waits
 // them) per wall second. fixed_steps counts the physics steps (the step shortens after a slow motion).
+//
+// HeadlessMatch: the match scene as `--headless --scene Match` plays it, for kMatchSpanCap of game time:
+// nobody presses anything, so no goal and no slow motion, only the frame's fixed cost.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
+#include "match/kickable_body.h"
 #include "match/round_manager.h"
 #include "match/round_state.h"
 #include "platform/collider_2d.h"
@@ -37,7 +48,55 @@
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
+#include "scenes/item_prefab.h"
+#include "scenes/scene_catalog.h"
 #include "scenes/scripted_players.h"
+
+// Every heap allocation of the program goes through here, so that a frame's allocations can be counted.
+namespace {
+std::atomic<long> allocations{0};
+
+void* CountedAllocation(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAllocation(std::size_t size, std::align_val_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto alignment = static_cast<std::size_t>(align);
+  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+  if (void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAllocation(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAllocation(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAllocation(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAllocation(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,7 +117,7 @@ int RoundStateNow() {
 }
 
 /// Times the fixed part of each frame: from the last backend's poll to the end of the last backend's
-/// fixed step. Added after the scene has loaded, so that it is the last backend of both hooks.
+/// fixed step.
 class FixedPartClock : public engine::RuntimeSystem {
  public:
   explicit FixedPartClock(engine::Runtime&) {}
@@ -80,6 +139,20 @@ class FixedPartClock : public engine::RuntimeSystem {
   int stepsThisFrame_ = 0;
 };
 
+/// Added after the scene has loaded, so that it is the last backend of both hooks.
+FixedPartClock& AddFixedPartClock(engine::Runtime& runtime) {
+  auto owned = std::make_unique<FixedPartClock>(runtime);
+  FixedPartClock& clock = *owned;
+  runtime.AddSystem(std::move(owned));
+  return clock;
+}
+
+/// The backends the game's headless run starts before its first scene.
+void AddHeadlessBackends(engine::Runtime& runtime) {
+  runtime.GetOrAddSystem<engine::RenderSystem>();
+  engine::InputSystem::Get();
+}
+
 /// A frame length that holds exactly one fixed step at the current time scale.
 float OneFixedStepFrame() {
   const float scale = engine::Time::timeScale();
@@ -88,15 +161,21 @@ float OneFixedStepFrame() {
 }
 
 /// A runtime with the match scene under scripted play, loaded as the game's headless run loads it.
+/// A component that overrides no message: what every later feature adds to a scene by the hundred.
+class InertComponent : public engine::Component {};
+
+constexpr int kInertPerObject = 16;
+
 struct ScriptedMatch {
   std::unique_ptr<engine::Runtime> runtime;
   FixedPartClock* clock = nullptr;
+  int crates = 0;
+  int inert = 0;
 
   bool Start() {
     runtime.reset();
     runtime = std::make_unique<engine::Runtime>();
-    runtime->GetOrAddSystem<engine::RenderSystem>();
-    engine::InputSystem::Get();
+    AddHeadlessBackends(*runtime);
     if (!scenes::LoadScriptedMatch(*runtime)) return false;
     float waited = 0.0f;
     while (RoundStateNow() != static_cast<int>(RoundState::Playing) && waited < kWarmUpCap) {
@@ -104,15 +183,35 @@ struct ScriptedMatch {
       waited += engine::Time::unscaledDeltaTime();
     }
     if (RoundStateNow() != static_cast<int>(RoundState::Playing)) return false;
+    AddExtras();
     for (float t = 0.0f; t < kWarmUpAfterPlaying; t += engine::Time::unscaledDeltaTime())
       runtime->Step(OneFixedStepFrame());
-    auto owned = std::make_unique<FixedPartClock>(*runtime);
-    clock = owned.get();
-    runtime->AddSystem(std::move(owned));
+    clock = &AddFixedPartClock(*runtime);
     return true;
   }
 
   bool Over() const { return RoundStateNow() == static_cast<int>(RoundState::MatchOver); }
+
+ private:
+  /// The crates in rows of eight over the ball, falling onto the pitch; the inert components on objects of
+  /// their own.
+  void AddExtras() {
+    engine::Scene& scene = runtime->scene();
+    const KickableBody* ball = engine::FindObjectOfType<KickableBody>();
+    const engine::Vector3 over = ball ? ball->transform().position() : engine::Vector3{};
+    const engine::Prefab crate = scenes::ItemPrefab();
+    constexpr int kRow = 8;
+    constexpr float kSpacing = 0.7f;
+    for (int i = 0; i < crates; ++i) {
+      const float x = over.x + (static_cast<float>(i % kRow) - 0.5f * (kRow - 1)) * kSpacing;
+      const float y = over.y + 1.5f + static_cast<float>(i / kRow) * kSpacing;
+      scene.Instantiate(crate, {x, y, 0.0f});
+    }
+    for (int added = 0; added < inert;) {
+      engine::GameObject& holder = scene.CreateGameObject("Inert");
+      for (int k = 0; k < kInertPerObject && added < inert; ++k, ++added) holder.AddComponent<InertComponent>();
+    }
+  }
 };
 
 /// Box2D's own filter over a copy of the scene's layer matrix (the fixtures carry their layer).
@@ -226,6 +325,8 @@ std::unordered_map<const b2Body*, b2Vec2> KinematicPositions(b2World& world) {
 
 void BM_MatchStepVsBox2D(benchmark::State& state) {
   ScriptedMatch match;
+  match.crates = static_cast<int>(state.range(0));
+  match.inert = static_cast<int>(state.range(1));
   if (!match.Start()) {
     state.SkipWithError("the scripted match did not reach play");
     return;
@@ -236,6 +337,7 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
   long fixedSteps = 0;
   long frames = 0;
   long bareSteps = 0;
+  long frameAllocations = 0;
   double bodies = 0.0;
   double fixtures = 0.0;
   double contacts = 0.0;
@@ -265,9 +367,11 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
 
     Clock::duration batchTime{};
     for (int i = 0; i < kBatch; ++i) {
+      const long allocationsBefore = allocations.load(std::memory_order_relaxed);
       const auto begin = Clock::now();
       match.runtime->Step(OneFixedStepFrame());
       batchTime += Clock::now() - begin;
+      frameAllocations += allocations.load(std::memory_order_relaxed) - allocationsBefore;
       fixedNs += Nanoseconds(match.clock->LastFixedPart());
       fixedSteps += match.clock->StepsLastFrame();
       ++frames;
@@ -297,6 +401,7 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
   state.counters["box2d_ns"] = box2d;
   state.counters["frame_x"] = frame / box2d;
   state.counters["fixed_x"] = fixed / box2d;
+  state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);
   state.counters["steps_per_frame"] = static_cast<double>(fixedSteps) / static_cast<double>(frames);
   state.counters["bodies"] = bodies / iterations;
   state.counters["fixtures"] = fixtures / iterations;
@@ -304,20 +409,26 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
   state.counters["objects"] = objects / iterations;
   state.counters["components"] = components / iterations;
 }
-BENCHMARK(BM_MatchStepVsBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_MatchStepVsBox2D)
+    ->ArgNames({"crates", "inert"})
+    ->Args({0, 0})
+    ->Args({0, 256})
+    ->Args({0, 1024})
+    ->Args({32, 0})
+    ->Args({128, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
 
 void BM_FiveGoalMatch(benchmark::State& state) {
   for (auto _ : state) {
     engine::Runtime runtime;
-    runtime.GetOrAddSystem<engine::RenderSystem>();
-    engine::InputSystem::Get();
+    AddHeadlessBackends(runtime);
     if (!scenes::LoadScriptedMatch(runtime)) {
       state.SkipWithError("the match scene did not load");
       return;
     }
-    auto owned = std::make_unique<FixedPartClock>(runtime);
-    FixedPartClock& clock = *owned;
-    runtime.AddSystem(std::move(owned));
+    FixedPartClock& clock = AddFixedPartClock(runtime);
     long fixedSteps = 0;
     const auto begin = Clock::now();
     while (RoundStateNow() != static_cast<int>(RoundState::MatchOver) && engine::Time::unscaledTime() < kMatchSpanCap) {
@@ -343,5 +454,39 @@ void BM_FiveGoalMatch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FiveGoalMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessMatch(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Runtime runtime;
+    scenes::RegisterGameScenes(runtime.scenes());
+    AddHeadlessBackends(runtime);
+    if (!runtime.LoadSceneNow("Match")) {
+      state.SkipWithError("the match scene did not load");
+      return;
+    }
+    FixedPartClock& clock = AddFixedPartClock(runtime);
+    long fixedSteps = 0;
+    long frames = 0;
+    const long allocationsBefore = allocations.load(std::memory_order_relaxed);
+    const auto begin = Clock::now();
+    while (engine::Time::unscaledTimeAsDouble() < static_cast<double>(kMatchSpanCap)) {
+      runtime.Step(kMatchFrame);
+      fixedSteps += clock.StepsLastFrame();
+      ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    state.SetIterationTime(wall);
+    const double game = engine::Time::unscaledTimeAsDouble();
+    state.counters["game_s"] = game;
+    state.counters["wall_s"] = wall;
+    state.counters["speedup"] = game / wall;
+    state.counters["frame_ns"] = wall * 1e9 / static_cast<double>(frames);
+    state.counters["fixed_steps"] = static_cast<double>(fixedSteps);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.load(std::memory_order_relaxed) - allocationsBefore) /
+        static_cast<double>(frames);
+  }
+}
+BENCHMARK(BM_HeadlessMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

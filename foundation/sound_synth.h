@@ -4,7 +4,8 @@
 
 #include "platform/audio_clip.h"
 
-/// The game's sounds, synthesized in code once at start-up. Each peaks well below full scale, so that a
+/// The game's sounds, synthesized in code: each clip's length is known at once, its samples are made the first
+/// time they are read (a sound that is played on a device), so a headless run makes none. Each peaks well below full scale, so that a
 /// busy moment (a goal with its whistle, a kick and the music) stays clean.
 struct GameSounds {
   std::shared_ptr<const engine::AudioClip> menuMove;
@@ -34,6 +35,6 @@ class SoundSynth {
 
   /// Made on the first call and kept for the run.
   static const GameSounds& Sounds();
-  /// A fresh synthesis of every sound.
+  /// A fresh set of every sound, none made yet.
   static GameSounds Synthesize();
 };

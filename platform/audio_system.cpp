@@ -104,6 +104,8 @@ void AudioSystem::StartVoice(int voice, const std::shared_ptr<const AudioClip>& 
     return;
   }
   if (device_ == 0) return;
+  // A deferred clip is made here, on the game's thread, never inside the device's callback.
+  clip->data();
   Retain(clip);
   if (settings.group) Retain(settings.group);
   Command c;

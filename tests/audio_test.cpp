@@ -162,6 +162,40 @@ TEST_F(AudioTest, SourceClampsWhatWouldHangOrBlowUpTheMix) {
   EXPECT_TRUE(log_.Contains("unusable shape"));
 }
 
+TEST_F(AudioTest, DeferredClipIsMadeOnceAndOnlyWhenItsSamplesAreRead) {
+  int made = 0;
+  const auto clip = AudioClip::CreateDeferred("later", kRate, 1, kRate / 4, [&made] {
+    ++made;
+    return std::vector<float>(kRate / 4, 0.1f);
+  });
+  EXPECT_EQ(clip->samples(), kRate / 4);
+  EXPECT_EQ(clip->length(), 0.25f);
+  EXPECT_FALSE(clip->IsMade());
+
+  // Headless, a source plays it on the game's clock alone: nothing is made.
+  auto& source = rt_.scene().CreateGameObject("Source").AddComponent<AudioSource>();
+  source.SetClip(clip);
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  Run(0.5f);
+  EXPECT_FALSE(source.isPlaying()) << "it ends after its length";
+  EXPECT_EQ(made, 0);
+
+  EXPECT_EQ(clip->Peak(), 0.1f);
+  EXPECT_EQ(clip->data().size(), static_cast<std::size_t>(kRate / 4));
+  EXPECT_TRUE(clip->IsMade());
+  EXPECT_EQ(made, 1) << "made once, kept";
+
+  // A maker that gives the wrong count, or samples that are not numbers, cannot break the mix.
+  const auto shorter =
+      AudioClip::CreateDeferred("short", kRate, 2, 4, [] { return std::vector<float>{0.2f, NAN, 0.3f}; });
+  EXPECT_EQ(shorter->data(), (std::vector<float>{0.2f, 0.0f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(log_.Contains("cut or padded"));
+  EXPECT_EQ(AudioClip::CreateDeferred("none", kRate, 1, 10, nullptr)->samples(), 0);
+  EXPECT_EQ(AudioClip::CreateDeferred("mono?", kRate, 3, 10, [] { return std::vector<float>(30); })->samples(), 0);
+  EXPECT_TRUE(log_.Contains("unusable shape"));
+}
+
 // ---- the mixer ----
 
 TEST_F(AudioTest, MixerFindsGroupsByPathAndSetsVolumesInDecibels) {
@@ -512,6 +546,16 @@ TEST_F(AudioTest, SoundClipSetPicksUniformlyOnlyWhenEveryEntryHasAClip) {
 // ---- the synthesized sounds ----
 
 TEST_F(AudioTest, SynthesizedSoundsAreShortQuietAndTheMusicLoopsSeamlessly) {
+  const GameSounds fresh = SoundSynth::Synthesize();
+  for (const auto& clip : {fresh.menuMove, fresh.menuSubmit, fresh.menuBack, fresh.menuDenied, fresh.menuShow,
+                           fresh.goalWhistle, fresh.kickThud, fresh.ballBounce, fresh.targetHit, fresh.targetsCleared,
+                           fresh.matchWonFanfare, fresh.playerDeath, fresh.musicIntro, fresh.musicLoop}) {
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->IsMade()) << clip->name() << " is made before anything reads it";
+    EXPECT_GT(clip->samples(), 0) << clip->name();
+  }
+  EXPECT_EQ(fresh.musicLoop->data(), SoundSynth::Sounds().musicLoop->data()) << "every set sounds the same";
+
   const GameSounds& s = SoundSynth::Sounds();
   for (const auto& clip : {s.menuMove, s.menuSubmit, s.menuBack, s.menuDenied, s.menuShow, s.goalWhistle, s.kickThud,
                            s.ballBounce, s.targetHit, s.targetsCleared, s.matchWonFanfare, s.playerDeath}) {
@@ -580,6 +624,7 @@ TEST_F(AudioTest, GoalSoundMixedThroughTheDiskDriverIsAudibleAndNeverClips) {
     manager.Play(SoundClip(sounds.musicLoop, 1.0f, 1.0f, true));
     ASSERT_NE(goal, nullptr);
     EXPECT_TRUE(goal->isPlaying());
+    EXPECT_TRUE(sounds.goalWhistle->IsMade()) << "made as it starts on the device, not in its callback";
     // The device takes frames at its own pace; the game steps alongside until a second is mixed and the
     // device has reported the whistle's end. The deadline only keeps a broken device from hanging the suite.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,47 @@ TEST(ScriptedMatchHoursIntoARun, PlaysTheSameRoundsOnTheSameFramesAsAtTheStart) 
   EXPECT_EQ(later.states, atStart.states);
   EXPECT_EQ(later.points, atStart.points);
   EXPECT_EQ(later.overlappingTransitions, atStart.overlappingTransitions);
+}
+
+// The match as a headless run plays it (sixty frames a second), from a fixed seed: every point on its frame,
+// the final scores and how many fixed steps it took. Work on the engine's frame loop, its physics sync or
+// its start-up must leave all of it exactly as it is; a change of the game's rules changes these figures
+// on purpose.
+class FixedStepCounter : public engine::RuntimeSystem {
+ public:
+  explicit FixedStepCounter(engine::Runtime&) {}
+  void FixedStep(float) override { ++steps; }
+  long steps = 0;
+};
+
+TEST(ScriptedMatchResult, EndsWithTheSamePointsOnTheSameFrames) {
+  engine::LogCapture log;
+  engine::Random::InitState(20270101u);
+  engine::Runtime rt;
+  std::vector<std::array<long, 4>> points;  // (frame, team, player, own goal)
+  engine::Connection scored = RoundManager::ScoreChanged.Subscribe([&](int team, int player, int, bool, bool own) {
+    points.push_back({engine::Time::frameCount(), team, player, own ? 1 : 0});
+  });
+  ASSERT_NE(scenes::LoadScriptedMatch(rt), nullptr);
+  auto owned = std::make_unique<FixedStepCounter>(rt);
+  const FixedStepCounter& counter = *owned;
+  rt.AddSystem(std::move(owned));
+  constexpr float kFrame = 1.0f / 60.0f;
+  while (engine::Time::unscaledTime() < kMatchTimeLimit &&
+         !(RoundManager::Instance() && RoundManager::Instance()->State() == kMatchOver)) {
+    rt.Step(kFrame);
+  }
+  ASSERT_NE(RoundManager::Instance(), nullptr);
+  EXPECT_EQ(RoundManager::Instance()->State(), kMatchOver);
+  const std::vector<std::array<long, 4>> expectedPoints{
+      {281, 2, 1, 1},  {691, 2, 2, 0},  {1175, 1, 0, 0}, {1585, 2, 2, 0}, {2069, 1, 0, 0},
+      {2479, 2, 3, 0}, {3225, 1, 1, 0}, {3819, 1, 2, 1}, {4229, 2, 3, 0},
+  };
+  EXPECT_EQ(points, expectedPoints);
+  const std::vector<std::pair<int, int>> expectedScores{{2, 5}, {1, 4}};
+  EXPECT_EQ(RoundManager::Instance()->Scores(), expectedScores);
+  EXPECT_EQ(counter.steps, 6098);
+  EXPECT_EQ(engine::Time::frameCount(), 4229);
 }
 
 }  // namespace
