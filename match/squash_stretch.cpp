@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "match/raycast_motor_2d.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -11,9 +12,14 @@ void SquashStretch::Start() {
 }
 
 void SquashStretch::Update() {
-  const engine::Rigidbody2D* rigidbody = body.Get();
-  if (!rigidbody) return;
-  const float speed = rigidbody->velocity().Magnitude();
+  float speed = 0.0f;
+  if (const RaycastMotor2D* mover = motor.Get()) {
+    speed = engine::Vector2{mover->velocity.x, mover->velocity.y}.Magnitude();
+  } else if (const engine::Rigidbody2D* rigidbody = body.Get()) {
+    speed = rigidbody->velocity().Magnitude();
+  } else {
+    return;
+  }
   if (minSpeed > speed) {
     // Also the depth eases toward 0, as the rest target has none.
     transform().SetLocalScale(engine::Lerp(transform().localScale(), engine::Vector3{restScale.x, restScale.y, 0.0f},

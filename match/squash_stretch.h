@@ -5,6 +5,8 @@
 #include "platform/object.h"
 #include "platform/rigidbody_2d.h"
 
+class RaycastMotor2D;
+
 /// Stretches its object along one axis by the speed of a body and squashes it across, keeping the product of
 /// the two at the length of the rest scale; below `minSpeed` it eases back to the rest scale.
 class SquashStretch : public engine::Component {
@@ -20,6 +22,9 @@ class SquashStretch : public engine::Component {
   engine::Vector2 restScale;
   /// Stretch added per unit of speed.
   float stretchPerSpeed = 1.0f;
+  /// When set, the speed is read from this motor instead of `body`: a kinematic body moved by a raycast motor
+  /// goes through its transform, so its own velocity always reads 0.
+  engine::Handle<RaycastMotor2D> motor;
 
   /// How fast the relaxing scale closes the gap, per second of game time.
   static constexpr float kRelaxRate = 5.0f;

@@ -151,10 +151,6 @@ void DrawEmber(GameObject& art) {
   }
 }
 
-// The squash's rest scale: stretch x squash equals the rest scale's length, which for (√2, √2) is 2, so the
-// ball is round at rest and keeps its area while it flies.
-constexpr float kSquashRest = 1.41421356f;
-
 void BuildBall(GameObject& root, int skin) {
   const SkinLook& look = kLooks[static_cast<std::size_t>(skin)];
   root.SetLayer(Layers::kBallLayer);
@@ -189,19 +185,10 @@ void BuildBall(GameObject& root, int skin) {
   auto& particles = match_art::AddFadingBurst(particlesObject, {10, 1.0f, 3.0f, 0.35f, 0.1f, look.particles});
 
   GameObject& art = root.CreateChild("Art");
-  // The ball stretches along its flight and squashes across it. Its rest scale has the length of the squash's
-  // product, so a slow ball keeps its round shape and a fast one keeps its area; the drawing inside undoes
-  // that rest scale.
-  GameObject& squashObject = art.CreateChild("Squash");
-  squashObject.transform().SetLocalScale({kSquashRest, kSquashRest, 1.0f});
-  auto& squash = squashObject.AddComponent<SquashStretch>();
-  squash.axis = 1;
-  squash.baseScale = kSquashRest;
-  squash.minSpeed = 0.5f;
-  squash.stretchPerSpeed = 0.012f;
-  squash.body = &body;
-  GameObject& drawing = squashObject.CreateChild("Drawing");
-  drawing.transform().SetLocalScale({1.0f / kSquashRest, 1.0f / kSquashRest, 1.0f});
+  // The ball stretches along its flight and squashes across it.
+  const match_art::SquashHolder squash = match_art::AddSquashHolder(art, "Drawing", 1, 0.012f);
+  squash.squash.body = &body;
+  GameObject& drawing = squash.inside;
   AddDisc(drawing, "Outline", {}, kDiameter + 0.07f, kOutline, kOrderOutline);
   switch (skin) {
     case 1: DrawBeach(drawing); break;

@@ -55,7 +55,7 @@ engine::SpriteRenderer& Part(engine::GameObject& parent, const char* name, engin
 
 std::vector<PropertyCurve> Neutral(std::vector<PropertyCurve> extra) {
   std::vector<PropertyCurve> curves = {
-      Hold("Body", AnimatedProperty::Rotation, 0.0f), Hold(kFoot, AnimatedProperty::Active, 0.0f),
+      Hold(kBody, AnimatedProperty::Rotation, 0.0f), Hold(kFoot, AnimatedProperty::Active, 0.0f),
       Hold(kDaze, AnimatedProperty::Active, 0.0f),    Hold(kGuard, AnimatedProperty::Active, 0.0f),
       Hold(kArms, AnimatedProperty::Active, 0.0f),    Hold(kFlash, AnimatedProperty::ColorA, 0.0f),
   };
@@ -83,14 +83,14 @@ void AddPoseStates(engine::AnimatorController& c, int idle, float unit) {
   auto kickClip = std::make_shared<engine::AnimationClip>(*Clip("Kick", kKickLength,
                        Posed({Hold(kFoot, AnimatedProperty::Active, 1.0f),
                               {kFoot, AnimatedProperty::PositionX, {{0.0f, 0.1f * unit}, {kKickImpactTime, 0.5f * unit}, {kKickLength, 0.3f * unit}}, false},
-                              {"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {kKickImpactTime, 12.0f}, {kKickLength, 0.0f}}, false}})));
+                              {kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}, {kKickImpactTime, 12.0f}, {kKickLength, 0.0f}}, false}})));
   kickClip->events.push_back({kKickImpactTime, PC::kKickImpactEvent});
   const int kickState = c.AddState("Kick", kickClip);
   // Dazed: tilting from side to side under circling stars, after a white flash of the hit.
   const int stunState = c.AddState(
       "Stunned", Clip("Stunned", 0.6f,
                       Posed({Hold(kDaze, AnimatedProperty::Active, 1.0f),
-                             {"Body", AnimatedProperty::Rotation, {{0.0f, 14.0f}, {0.3f, -14.0f}, {0.6f, 14.0f}}, false},
+                             {kBody, AnimatedProperty::Rotation, {{0.0f, 14.0f}, {0.3f, -14.0f}, {0.6f, 14.0f}}, false},
                              {kDaze, AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.6f, 360.0f}}, false},
                              {kFlash, AnimatedProperty::ColorA, {{0.0f, 0.85f}, {0.2f, 0.0f}}, false}}),
                       true));
@@ -99,13 +99,13 @@ void AddPoseStates(engine::AnimatorController& c, int idle, float unit) {
   // Defeated: lying on its back.
   const int defeatState = c.AddState(
       "Defeated", Clip("Defeated", 0.3f,
-                       Posed({{"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, 90.0f}}, false},
-                              {"Body", AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {0.3f, 0.85f}}, false}})));
+                       Posed({{kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, 90.0f}}, false},
+                              {kBody, AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {0.3f, 0.85f}}, false}})));
   // Blocking: crouched behind raised arms.
   const int blockState = c.AddState(
       "Block", Clip("Block", 0.1f,
                     Posed({Hold(kGuard, AnimatedProperty::Active, 1.0f),
-                           Hold("Body", AnimatedProperty::ScaleY, 0.9f)})));
+                           Hold(kBody, AnimatedProperty::ScaleY, 0.9f)})));
   // Carrying: both arms up, holding the item above the head.
   const int carryState =
       c.AddState("Carry", Clip("Carry", 0.1f, Posed({Hold(kArms, AnimatedProperty::Active, 1.0f)})));

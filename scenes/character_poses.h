@@ -14,12 +14,14 @@ namespace scenes {
 /// defeat, the block and the carry. Each clip keys every pose part, so no pose is left behind by the next.
 namespace character_poses {
 
+// The body art sits under the squash holder, which stretches it by the character's speed.
+inline constexpr const char* kBody = "Squash/Art/Body";
 // The pose parts, children of the character (the flash is a child of the body).
 inline constexpr const char* kFoot = "Foot";
 inline constexpr const char* kDaze = "Daze";
 inline constexpr const char* kGuard = "Guard";
 inline constexpr const char* kArms = "Arms";
-inline constexpr const char* kFlash = "Body/Flash";
+inline constexpr const char* kFlash = "Squash/Art/Body/Flash";
 
 // Sustained poses, set every frame from the character's state.
 inline constexpr const char* kStunnedBool = "Stunned";

@@ -192,6 +192,20 @@ void AddMatchArt(engine::Scene& scene, bool startCovered) {
   AddTransition(scene, startCovered);
 }
 
+SquashHolder AddSquashHolder(engine::GameObject& parent, const char* insideName, int axis, float stretchPerSpeed) {
+  constexpr float kRest = 1.41421356f;
+  engine::GameObject& holder = parent.CreateChild("Squash");
+  holder.transform().SetLocalScale({kRest, kRest, 1.0f});
+  auto& squash = holder.AddComponent<SquashStretch>();
+  squash.axis = axis;
+  squash.baseScale = kRest;
+  squash.minSpeed = 0.5f;
+  squash.stretchPerSpeed = stretchPerSpeed;
+  engine::GameObject& inside = holder.CreateChild(insideName);
+  inside.transform().SetLocalScale({1.0f / kRest, 1.0f / kRest, 1.0f});
+  return {squash, inside};
+}
+
 engine::ParticleBurst& AddFadingBurst(engine::GameObject& object, const BurstLook& look) {
   auto& burst = object.AddComponent<engine::ParticleBurst>();
   burst.count = look.count;

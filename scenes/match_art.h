@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "match/squash_stretch.h"
 #include "platform/sprite_renderer.h"
 
 #include "platform/sprite_renderer.h"
@@ -106,6 +107,16 @@ struct BurstLook {
 
 /// A burst on `object`, drawn over the stage, fading to a clear version of its colour.
 engine::ParticleBurst& AddFadingBurst(engine::GameObject& object, const BurstLook& look);
+
+/// A "Squash" holder under `parent` with its `SquashStretch` (stretching along `axis`, relaxing below 0.5
+/// units a second), and the object inside it, named `insideName`, that the art is drawn under. The holder
+/// rests at (√2, √2): stretch x squash is the rest scale's length, 2, so a slow mover keeps its own shape and
+/// a fast one its area; the inside undoes that rest scale. The caller names the speed source.
+struct SquashHolder {
+  SquashStretch& squash;
+  engine::GameObject& inside;
+};
+SquashHolder AddSquashHolder(engine::GameObject& parent, const char* insideName, int axis, float stretchPerSpeed);
 
 /// The dark back wall with its faint lines and the team-tinted ends, behind everything.
 void AddBackdrop(engine::Scene& scene);

@@ -12,6 +12,7 @@
 #include "match/layers.h"
 #include "match/player_controller.h"
 #include "match/raycast_motor_2d.h"
+#include "match/squash_stretch.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
@@ -161,17 +162,17 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
     // Every clip keys the pose parts too (hidden here), so that no kick, stun or carry pose lingers.
     using character_poses::Neutral;
     const int idle = c->AddState("Idle", Clip("Idle", 0.1f,
-                                              Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
-                                                       {"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}})));
+                                              Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 1.0f}}, false},
+                                                       {character_poses::kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}}, false}})));
     const int rise = c->AddState(
-        "Rise", Clip("Rise", 0.1f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}})));
+        "Rise", Clip("Rise", 0.1f, Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 1.12f}}, false}})));
     const int land = c->AddState(
         "Land",
-        Clip("Land", 0.15f, Neutral({{"Body", AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}})));
+        Clip("Land", 0.15f, Neutral({{character_poses::kBody, AnimatedProperty::ScaleY, {{0.0f, 0.75f}, {0.15f, 1.0f}}, false}})));
     const int airJump = c->AddState(
         PC::kAirJumpState,
         Clip(PC::kAirJumpState, 0.3f,
-             Neutral({{"Body", AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}})));
+             Neutral({{character_poses::kBody, AnimatedProperty::Rotation, {{0.0f, 0.0f}, {0.3f, -360.0f}}, false}})));
     c->SetDefaultState(idle);
     // The kick, stun, hurt, defeat, block and carry poses come first: a landing never cuts them short.
     character_poses::AddPoseStates(*c, idle, kUnit);
@@ -211,9 +212,15 @@ engine::Prefab CharacterPrefab(bool faceLeft) {
             auto& stats = root.AddComponent<Counter>();
             AddStompZone(root, {0.0f, (kBodyHeight * 0.5f + 0.1f) * kUnit}, {kBodyWidth * 0.9f * kUnit, 0.3f * kUnit});
 
+            // The body stretches along its run and squashes across it, and eases back when the character
+            // stops: about 8% wider at walking speed, 14% at the speed of a jump. The motor knows the speed.
+            const match_art::SquashHolder squash = match_art::AddSquashHolder(root, "Art", 0, 0.015f);
+            squash.squash.motor = &motor;
+            engine::GameObject& art = squash.inside;
+
             // The body sits on the per-player layer; its eye and beak show which way the character faces.
             const engine::Color skin = match_art::TeamColor(1);
-            auto& body = AddShape(root, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f},
+            auto& body = AddShape(art, "Body", engine::SpriteShape::RoundedRectangle, {0.0f, 0.0f},
                                   {kBodyWidth, kBodyHeight}, skin, match_art::kOrderCharacters);
             body.cornerRadius = 0.3f * kUnit;
             engine::GameObject& bodyObject = body.gameObject();

@@ -12,6 +12,7 @@
 #include "foundation/game_mixer.h"
 #include "foundation/save_store.h"
 #include "foundation/sound_clip.h"
+#include "match/aim_indicator.h"
 #include "match/goal_zone.h"
 #include "match/kickable_body.h"
 #include "match/layers.h"
@@ -24,6 +25,8 @@
 #include "platform/audio_clip.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/input_actions.h"
+#include "platform/input_system.h"
 #include "platform/log.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
@@ -36,6 +39,7 @@
 namespace {
 
 using engine::GameObject;
+using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kStep = 0.02f;
@@ -397,6 +401,87 @@ TEST(TargetStageTest, KnockingOutEveryTargetEndsTheMatch) {
   // The manager sees the last one down on its next fixed step.
   rt.Step(kStep);
   EXPECT_EQ(manager->State(), kMatchOver);
+}
+
+TEST(TargetStageTest, EveryTargetCanBeKnockedOutByACharactersKick) {
+  // Played as a player would: the first character runs to its spot, turns, steps the aim up with "TargetUp",
+  // holds "Charge" for a while and lets go with the ball at its feet. Only the start of each kick is placed.
+  constexpr float kFrame = 1.0f / 60.0f;
+  namespace Action = engine::InputAction;
+  engine::Runtime rt;
+  scenes::RegisterGameScenes(rt.scenes());
+  ASSERT_TRUE(rt.LoadSceneNow(std::string(scenes::kTargetScene)));
+  auto* manager = RoundManager::Instance();
+  auto* spawner = rt.scene().FindObjectOfType<SkinSelector>();
+  ASSERT_NE(spawner, nullptr);
+  auto ball = [&]() -> KickableBody* {
+    GameObject* o = spawner->SpawnedObject();
+    return o ? o->GetComponent<KickableBody>() : nullptr;
+  };
+  for (int i = 0; i < 600 && !(manager->State() == kPlaying && ball() && !ball()->Body()->isKinematic()); ++i)
+    rt.Step(kFrame);
+  ASSERT_EQ(manager->State(), kPlaying);
+  PlayerController* kicker = nullptr;
+  for (PlayerController* c : rt.scene().FindObjectsOfType<PlayerController>())
+    if (c->PlayerId() == 0) kicker = c;
+  ASSERT_NE(kicker, nullptr);
+  engine::InputPlayer& input = *kicker->Input();
+  const float floor = scenes::MatchStage::kFloorTop;
+
+  struct Kick {
+    engine::Vector2 target;  // the one this kick knocks out
+    float from;              // where the character stands
+    float toward;            // +1 kicks to the right
+    int chargeFrames;        // how long "Charge" is held
+  };
+  using S = scenes::MatchStage;
+  // The high corners first, then the platforms' ends, then the low ones: a kick's path may cross a lower one.
+  const Kick kicks[] = {
+      {{13.0f, 6.5f}, -4.5f, 1.0f, 18},
+      {{-13.0f, 6.5f}, 4.5f, -1.0f, 18},
+      {{S::kPlatformCentreX, S::kPlatformTop + 2.2f}, -1.5f, 1.0f, 5},
+      {{-S::kPlatformCentreX, S::kPlatformTop + 2.2f}, 1.5f, -1.0f, 5},
+      {{11.0f, floor + 1.2f}, -9.0f, 1.0f, 5},
+      {{-11.0f, floor + 1.2f}, 9.0f, -1.0f, 5},
+  };
+  const std::vector<Target*> targets = rt.scene().FindObjectsOfType<Target>();
+  ASSERT_EQ(targets.size(), std::size(kicks));
+  for (const Kick& k : kicks) {
+    SCOPED_TRACE("target at " + std::to_string(k.target.x) + ", " + std::to_string(k.target.y));
+    Target* target = nullptr;
+    for (Target* t : targets)
+      if ((Vector2{t->transform().position().x, t->transform().position().y} - k.target).Magnitude() < 0.01f) target = t;
+    ASSERT_NE(target, nullptr);
+    ASSERT_FALSE(target->IsDone());
+    EXPECT_EQ(manager->State(), kPlaying);
+
+    input.ClearInjected();
+    kicker->transform().SetPosition({k.from, floor + 0.7f, 0.0f});
+    input.InjectAxis(Action::MoveX, k.toward);
+    rt.RunFor(2.0f * kFrame, kFrame);
+    input.InjectAxis(Action::MoveX, 0.0f);
+    rt.RunFor(0.5f, kFrame);
+    AimIndicator* aim = kicker->aimIndicator.Get();
+    ASSERT_NE(aim, nullptr);
+    for (int i = 0; i < 30 && aim->index > 0; ++i) {
+      input.InjectButton(Action::TargetUp, i % 2 == 0);
+      rt.Step(kFrame);
+    }
+    input.InjectButton(Action::TargetUp, false);
+    ASSERT_EQ(aim->index, 0) << "aimed at the steepest angle";
+    const Vector3 feet = kicker->transform().position();
+    ball()->transform().SetPosition({feet.x + 0.9f * k.toward, floor + 0.5f, 0.0f});
+    ball()->Body()->SetVelocity({0.0f, 0.0f});
+    input.InjectButton(Action::Charge, true);
+    rt.RunFor(static_cast<float>(k.chargeFrames) * kFrame, kFrame);
+    input.InjectButton(Action::Charge, false);
+    for (int i = 0; i < 240 && !target->IsDone(); ++i) rt.Step(kFrame);
+    EXPECT_TRUE(target->IsDone());
+    rt.RunFor(1.0f, kFrame);  // the hit holds the ball for a moment
+  }
+  input.ClearInjected();
+  rt.Step(kFrame);
+  EXPECT_EQ(manager->State(), kMatchOver) << "the stage ends once every target is down";
 }
 
 TEST(TargetStageTest, TargetWithoutARoundManagerOnlyLogs) {

@@ -20,6 +20,7 @@
 #include "platform/render_system.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
+#include "platform/transform.h"
 #include "scenes/character_poses.h"
 #include "scenes/item_prefab.h"
 #include "scenes/match_art.h"
@@ -156,6 +157,40 @@ TEST_F(MatchPictureTest, AKickShowsTheFootAndPlaysItsSoundAndParticlesAtTheImpac
   rt_.RunFor(0.5f, kFrame);
   Capture();
   EXPECT_LE(CountIn(*render_, foot, match_art::kText), before + 2) << "and comes back";
+}
+
+TEST_F(MatchPictureTest, ARunningCharacterStretchesAlongItsRunAndRelaxesToItsShapeWhenItStops) {
+  PlayerController& c = Playing();
+  const engine::Color team = c.spriteRenderer->color;
+  auto around = [&] { return BoxAround(c.transform().position(), {1.0f, 1.0f}); };
+  engine::Transform* squash = c.transform().Find("Squash");
+  ASSERT_NE(squash, nullptr);
+  const engine::Vector3 rest = squash->localScale();
+  Capture();
+  const auto [standingWide, standingTall] = ExtentIn(*render_, around(), team);
+
+  engine::InputPlayer& input = *c.Input();
+  input.InjectAxis(engine::InputAction::MoveX, c.IsFacingLeft() ? -1.0f : 1.0f);
+  rt_.RunFor(0.4f, kFrame);  // up to running speed
+  ASSERT_TRUE(c.IsGrounded());
+  Capture();
+  const auto [runningWide, runningTall] = ExtentIn(*render_, around(), team);
+  const engine::Vector3 running = squash->localScale();
+  // A little, not several times: about 8% at running speed.
+  EXPECT_GT(running.x, rest.x * 1.04f) << "stretched along the run";
+  EXPECT_LT(running.x, rest.x * 1.2f);
+  EXPECT_LT(running.y, rest.y * 0.97f) << "and squashed across it";
+  EXPECT_GT(runningWide, standingWide) << "the body is drawn wider";
+  EXPECT_LT(runningTall, standingTall) << "and lower";
+
+  input.InjectAxis(engine::InputAction::MoveX, 0.0f);
+  rt_.RunFor(1.5f, kFrame);
+  EXPECT_NEAR(squash->localScale().x, rest.x, 0.01f);
+  EXPECT_NEAR(squash->localScale().y, rest.y, 0.01f);
+  Capture();
+  const auto [stoppedWide, stoppedTall] = ExtentIn(*render_, around(), team);
+  EXPECT_NEAR(stoppedWide, standingWide, 1) << "back to its own shape once it stops";
+  EXPECT_NEAR(stoppedTall, standingTall, 1);
 }
 
 TEST_F(MatchPictureTest, StunnedBlockingCarryingAndDefeatedCharactersEachLookTheirPart) {

@@ -8,6 +8,7 @@
 #include "foundation/camera_controller.h"
 #include "match/camera_shake.h"
 #include "match/hud/menu_state_animator.h"
+#include "match/raycast_motor_2d.h"
 #include "match/round_manager.h"
 #include "match/round_state.h"
 #include "match/slow_motion.h"
@@ -15,6 +16,7 @@
 #include "platform/rigidbody_2d.h"
 #include "platform/transform.h"
 #include "platform/camera.h"
+#include "platform/collider_2d.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -261,6 +263,28 @@ TEST(SquashStretchTest, ASlowedBodyEasesBackAtFivePerSecondOfGameTime) {
   const float t = 5.0f * kFrame;
   EXPECT_NEAR(squash.transform().localScale().y, stretched.y + (1.0f - stretched.y) * t, 1e-4f);
   EXPECT_NEAR(squash.transform().localScale().z, stretched.z * (1.0f - t), 1e-4f);
+}
+
+TEST(SquashStretchTest, AMotorDrivenBodyStretchesByTheMotorsVelocity) {
+  // A kinematic body moved through its transform reads a velocity of 0; the motor knows the real one.
+  engine::Runtime rt;
+  auto& mover = rt.scene().CreateGameObject("Mover");
+  auto& body = mover.AddComponent<engine::Rigidbody2D>();
+  body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+  mover.AddComponent<engine::BoxCollider2D>();
+  auto& motor = mover.AddComponent<RaycastMotor2D>();
+  auto& squash = mover.CreateChild("Art").AddComponent<SquashStretch>();
+  squash.axis = 0;
+  squash.body = &body;
+  squash.motor = &motor;
+  rt.Step(kFrame);
+  motor.velocity = {3.0f, -4.0f, 0.0f};
+  rt.Step(kFrame);
+  EXPECT_NEAR(squash.transform().localScale().x, 6.0f, 1e-3f) << "5 units a second plus the base";
+  EXPECT_NEAR(squash.transform().localScale().y, std::sqrt(2.0f) / 6.0f, 1e-3f);
+  motor.velocity = {};
+  for (int i = 0; i < 120; ++i) rt.Step(kFrame);
+  EXPECT_NEAR(squash.transform().localScale().x, 1.0f, 1e-3f) << "relaxed once the motor stops";
 }
 
 // ---- Screen transition
