@@ -1,6 +1,7 @@
 #include "match/drop_button.h"
 
 #include "match/player_controller.h"
+#include "platform/application.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -18,6 +19,8 @@ void DropButton::Awake() {
   // The button lives on this object, so it never calls a listener after this component is gone.
   button->onClick.AddListener([this] { OnClick(); });
 }
+
+void DropButton::OnEnable() { engine::Cursor::SetVisible(true); }
 
 void DropButton::OnClick() {
   // The button is for the pointer only: it lets go of the selection, so that the menu submit action (which

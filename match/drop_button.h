@@ -13,5 +13,8 @@ class DropButton : public engine::Component, public Injection::Injectable {
 
   void DeclareInjectedFields(Injection::InjectedFields& fields) override;
   void Awake() override;
+  /// Shows the cursor: a button for the pointer only is of no use while the pointer is hidden, and the menu
+  /// hides it whenever keys drive it, with nothing in a play scene to show it again.
+  void OnEnable() override;
   void OnClick();
 };

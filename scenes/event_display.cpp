@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "match/drop_button.h"
+#include "platform/event_system.h"
 #include "platform/game_object.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
+#include "platform/ui_input_module.h"
+#include "platform/ui_selectable.h"
 #include "platform/ui_text.h"
 #include "scenes/match_art.h"
 
@@ -41,9 +45,18 @@ engine::UIText& AddLabel(engine::GameObject& parent, const char* name, engine::V
   return label;
 }
 
+// The drop button takes clicks only through the pointer module: an event system without one sees no mouse.
+void EnsurePointerEvents(engine::Scene& scene) {
+  auto* events = scene.FindObjectOfType<engine::EventSystem>(true);
+  if (!events) events = &scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
+  if (!events->gameObject().GetComponent<engine::UIInputModule>())
+    events->gameObject().AddComponent<engine::UIInputModule>();
+}
+
 }  // namespace
 
 GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount) {
+  EnsurePointerEvents(scene);
   engine::GameObject& root = scene.CreateGameObject("EventDisplay");
   auto& canvas = root.AddComponent<engine::UICanvas>();
   canvas.referenceResolution = match_art::kUiReferenceResolution;
@@ -69,10 +82,18 @@ GameEventsListenerUI& AddEventDisplay(engine::Scene& scene, int hitIconCount) {
                                     {200.0f, 50.0f}, engine::UIText::Align::Left, "");
 
   const engine::Vector2 bottomRight{1.0f, 0.0f};
-  AddLabel(root, "ItemsLabel", bottomRight, {-kMargin - 80.0f, kMargin + 10.0f}, {140.0f, 50.0f},
+  AddLabel(root, "ItemsLabel", bottomRight, {-kMargin - 330.0f, kMargin + 10.0f}, {140.0f, 50.0f},
            engine::UIText::Align::Right, "Items");
-  display.itemsText = &AddLabel(root, "Items", bottomRight, {-kMargin, kMargin + 10.0f}, {60.0f, 50.0f},
+  display.itemsText = &AddLabel(root, "Items", bottomRight, {-kMargin - 250.0f, kMargin + 10.0f}, {60.0f, 50.0f},
                                 engine::UIText::Align::Right, "");
+  engine::GameObject& drop = root.CreateChild("DropButton");
+  AddRect(drop, bottomRight, {-kMargin, kMargin}, {200.0f, 70.0f});
+  auto& look = drop.AddComponent<engine::UIImage>();
+  look.color = match_art::kSensor;
+  auto& button = drop.AddComponent<engine::Button>();
+  button.targetGraphic = &look;
+  drop.AddComponent<DropButton>();
+  AddLabel(drop, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 70.0f}, engine::UIText::Align::Center, "Drop");
   return display;
 }
 
