@@ -72,8 +72,7 @@ std::string ScientificText(double value, int precision, char letter, int exponen
   if (e == std::string::npos) return text;
   const char sign = text[e + 1];
   std::string digits = text.substr(e + 2);
-  while (digits.size() > 1 && digits[0] == '0' && static_cast<int>(digits.size()) > exponentDigits)
-    digits.erase(0, 1);
+  while (digits.size() > 1 && digits[0] == '0' && static_cast<int>(digits.size()) > exponentDigits) digits.erase(0, 1);
   while (static_cast<int>(digits.size()) < exponentDigits) digits.insert(0, 1, '0');
   return text.substr(0, e) + letter + sign + digits;
 }
@@ -84,46 +83,57 @@ std::string NonFinite(double value) {
 }
 
 /// One standard numeric format ("F2", "N0", "D4", "E", "X8", "P1", "G3"); nullopt when it does not apply.
-std::optional<std::string> FormatNumber(const FormatArgument& argument, std::string_view spec) {
+std::optional<std::string> FormatNumber(const FormatArgument& argument, std::string_view formatText) {
   if (!argument.number) return argument.text;  // texts and other objects ignore the format string
   const double value = *argument.number;
-  if (spec.empty()) return argument.text;
-  const char kind = spec[0];
+  if (formatText.empty()) return argument.text;
+  const char kind = formatText[0];
   int precision = -1;
-  if (spec.size() > 1) {
+  if (formatText.size() > 1) {
     int parsed = 0;
-    const auto [end, error] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), parsed);
-    if (error != std::errc() || end != spec.data() + spec.size() || parsed > kMaxPrecision) return std::nullopt;
+    const auto [end, error] = std::from_chars(formatText.data() + 1, formatText.data() + formatText.size(), parsed);
+    if (error != std::errc() || end != formatText.data() + formatText.size() || parsed > kMaxPrecision)
+      return std::nullopt;
     precision = parsed;
   }
   const bool upper = kind >= 'A' && kind <= 'Z';
   switch (kind) {
-    case 'F': case 'f': case 'N': case 'n': {
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n': {
       if (!std::isfinite(value)) return NonFinite(value);
       const std::string fixed = RoundedFixed(value, precision < 0 ? 2 : precision);
       return (kind == 'N' || kind == 'n') ? GroupThousands(fixed) : fixed;
     }
-    case 'P': case 'p':
+    case 'P':
+    case 'p':
       if (!std::isfinite(value)) return NonFinite(value);
       return RoundedFixed(value * 100.0, precision < 0 ? 2 : precision) + " %";
-    case 'E': case 'e':
+    case 'E':
+    case 'e':
       if (!std::isfinite(value)) return NonFinite(value);
       return ScientificText(value, precision < 0 ? 6 : precision, upper ? 'E' : 'e', 3);
-    case 'G': case 'g': {
+    case 'G':
+    case 'g': {
       if (precision <= 0 || !std::isfinite(value)) return argument.text;
       std::string text = Printf("%.*g", precision, value);
       if (const std::size_t e = text.find('e'); e != std::string::npos) text[e] = upper ? 'E' : 'e';
       return text;
     }
-    case 'D': case 'd': case 'X': case 'x': {
+    case 'D':
+    case 'd':
+    case 'X':
+    case 'x': {
       if (!argument.integral) return std::nullopt;  // whole-number formats refuse fractions
       const auto whole = static_cast<long long>(value);
       std::string digits;
       if (kind == 'D' || kind == 'd') {
         digits = std::to_string(whole < 0 ? -whole : whole);
       } else {
-        const auto bits = whole < 0 && whole >= INT32_MIN ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(whole))
-                                                          : static_cast<std::uint64_t>(whole);
+        const auto bits = whole < 0 && whole >= INT32_MIN
+                              ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(whole))
+                              : static_cast<std::uint64_t>(whole);
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, upper ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
         digits = buffer;
@@ -131,8 +141,7 @@ std::optional<std::string> FormatNumber(const FormatArgument& argument, std::str
       while (static_cast<int>(digits.size()) < precision) digits.insert(0, 1, '0');
       return (whole < 0 && (kind == 'D' || kind == 'd')) ? "-" + digits : digits;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -144,8 +153,7 @@ std::optional<std::string> FormatItem(std::string_view text, std::size_t& i, con
   std::size_t start = i;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
   // Only item 0 exists: the line has one argument.
-  if (i == start || text.substr(start, i - start).find_first_not_of('0') != std::string_view::npos)
-    return std::nullopt;
+  if (i == start || text.substr(start, i - start).find_first_not_of('0') != std::string_view::npos) return std::nullopt;
   skipSpaces();
   int alignment = 0;
   if (i < text.size() && text[i] == ',') {
@@ -158,15 +166,15 @@ std::optional<std::string> FormatItem(std::string_view text, std::size_t& i, con
     if (error != std::errc() || end != text.data() + i || std::abs(alignment) > kMaxAlignment) return std::nullopt;
     skipSpaces();
   }
-  std::string_view spec;
+  std::string_view formatText;
   if (i < text.size() && text[i] == ':') {
     start = ++i;
     while (i < text.size() && text[i] != '}' && text[i] != '{') ++i;
-    spec = text.substr(start, i - start);
+    formatText = text.substr(start, i - start);
   }
   if (i >= text.size() || text[i] != '}') return std::nullopt;
   ++i;
-  std::optional<std::string> value = FormatNumber(argument, spec);
+  std::optional<std::string> value = FormatNumber(argument, formatText);
   if (!value) return std::nullopt;
   const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
   if (value->size() < width) {
@@ -180,9 +188,10 @@ std::optional<std::string> FormatItem(std::string_view text, std::size_t& i, con
 std::string FormatArgument::ShortestText(double value, bool singlePrecision) {
   if (!std::isfinite(value)) return NonFinite(value);
   char buffer[64];
-  const auto result = singlePrecision
-                          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::scientific)
-                          : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const auto result =
+      singlePrecision
+          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::scientific)
+          : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string scientific(buffer, result.ptr);
   const std::size_t e = scientific.find('e');
   const int exponent = std::atoi(scientific.c_str() + e + 1);
@@ -193,9 +202,9 @@ std::string FormatArgument::ShortestText(double value, bool singlePrecision) {
     if (digits.size() < 2) digits.insert(0, 1, '0');
     return scientific.substr(0, e) + "E" + scientific[e + 1] + digits;
   }
-  const auto fixed = singlePrecision
-                         ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::fixed)
-                         : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto fixed = singlePrecision ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                                     std::chars_format::fixed)
+                                     : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, fixed.ptr);
 }
 
