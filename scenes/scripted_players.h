@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -67,6 +68,7 @@ class ScriptedPlayers : public engine::Component {
   KickableBody* FindBall();
 
   std::array<Pad, 4> pads_{};
+  std::vector<PlayerController*> characters_;  // this frame's, refilled every frame
   engine::Handle<KickableBody> ball_;
   int releasesAtBall_ = 0;
 };
