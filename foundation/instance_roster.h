@@ -42,8 +42,9 @@ class InstanceRoster {
 
  private:
   static std::vector<T*>& Items() {
-    static std::vector<T*> items;
-    return items;
+    // Never destroyed, so that a component freed during static destruction still finds it.
+    static auto* items = new std::vector<T*>();
+    return *items;
   }
   // Joined in the constructor, before the component is attached. Awoken means attached to an object of a
   // running scene (not a build in progress), which the scene search asks for too.
