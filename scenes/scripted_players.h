@@ -68,9 +68,9 @@ class ScriptedPlayers : public engine::Component {
   KickableBody* FindBall();
 
   std::array<Pad, 4> pads_{};
-  std::vector<PlayerController*> characters_;  // this frame's, refilled every frame
   engine::Handle<KickableBody> ball_;
   int releasesAtBall_ = 0;
+  std::vector<PlayerController*> characters_;  // this frame's, in a buffer kept from frame to frame
 };
 
 /// Adds an object with the scripted players to `scene`.
