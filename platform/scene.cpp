@@ -19,6 +19,14 @@ Scene::Scene() = default;
 
 Scene::~Scene() { DestroyAll(); }
 
+void Scene::JoinFrameLists(Component& component) {
+  const OrderKey key{component.gameObject_->sequence_, component.sequence_};
+  for (std::size_t i = 0; i < kFrameMessageCount; ++i) {
+    if (component.frameMessages_ & FrameMessageBit(static_cast<FrameMessage>(i)))
+      frameLists_[i].Add(component, key, component.frameSlots_[i]);
+  }
+}
+
 void Scene::BeginBuild(std::string name, int buildIndex) {
   name_ = std::move(name);
   buildIndex_ = buildIndex;
@@ -240,8 +248,8 @@ void Scene::FlushDestroyed() {
       ++Transform::hierarchyStamp_;
       o->transform().children_.clear();
     }
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !o->IsDestroyPending(); });
+    auto keep =
+        std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyPending(); });
     std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(keep),
                                                    std::make_move_iterator(objects_.end()));
     objects_.erase(keep, objects_.end());
