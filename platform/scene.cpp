@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -248,8 +249,12 @@ void Scene::FlushDestroyed() {
       ++Transform::hierarchyStamp_;
       o->transform().children_.clear();
     }
-    auto keep =
-        std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyPending(); });
+    // Only what has had its messages goes now: an object that an OnDisable or OnDestroy above marked is
+    // still whole, and goes in the next round with messages of its own.
+    std::sort(doomed.begin(), doomed.end(), std::less<>());
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [&doomed](const auto& o) {
+      return !std::binary_search(doomed.begin(), doomed.end(), o.get(), std::less<>());
+    });
     std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(keep),
                                                    std::make_move_iterator(objects_.end()));
     objects_.erase(keep, objects_.end());
