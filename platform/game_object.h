@@ -87,9 +87,15 @@ class GameObject : public Object {
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  /// The same into `out` (cleared first), so that a caller in the frame can keep one buffer.
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& c : components_)
       if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
-    return out;
   }
   /// Depth first from this object; inactive objects only when asked.
   template <typename T>

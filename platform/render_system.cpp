@@ -223,43 +223,49 @@ void RenderSystem::DrawFrame(bool draw) {
     context.height = height_;
     context.cameraPosition = camera->transform().position();
     context.pixelsPerUnit = camera->PixelsPerUnit();
-    std::vector<Renderer*> renderers;
+    renderers_.clear();
     for (Renderer* r : scene.FindObjectsOfType<Renderer>())
-      if (r->isActiveAndEnabled() && !r->IsDestroyPending()) renderers.push_back(r);
-    std::stable_sort(renderers.begin(), renderers.end(),
+      if (r->isActiveAndEnabled() && !r->IsDestroyPending()) renderers_.push_back(r);
+    std::stable_sort(renderers_.begin(), renderers_.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Renderer* r : renderers) r->Draw(context);
+    for (Renderer* r : renderers_) r->Draw(context);
   }
 
   // UI: every canvas over the world, each tree drawn parent before children.
   uiHits_.clear();
-  std::vector<UICanvas*> canvases;
+  canvases_.clear();
   for (UICanvas* c : scene.FindObjectsOfType<UICanvas>())
-    if (c->isActiveAndEnabled() && !c->IsDestroyPending()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
+    if (c->isActiveAndEnabled() && !c->IsDestroyPending()) canvases_.push_back(c);
+  std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (UICanvas* canvas : canvases) {
+  for (UICanvas* canvas : canvases_) {
     UIDrawContext ui;
     ui.renderer = renderer_;
     ui.scale = canvas->ScaleFor(width_, height_);
     ui.height = height_;
     const Rect root{0.0f, 0.0f, static_cast<float>(width_) / ui.scale, static_cast<float>(height_) / ui.scale};
-    std::function<void(GameObject&, const Rect&)> walk = [&](GameObject& object, const Rect& parentBox) {
-      if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
-      Rect box = parentBox;
-      const RectTransform* rect = object.GetComponent<RectTransform>();
-      if (rect && &object != &canvas->gameObject()) box = rect->ComputeRect(parentBox);
-      for (UIGraphic* g : object.GetComponents<UIGraphic>()) {
-        if (!g->enabled() || g->IsDestroyPending()) continue;
-        if (draw) g->DrawUI(ui, box);
-        const SDL_FRect s = ui.ToScreen(box);
-        uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
-      }
-      const auto children = object.transform().children();
-      for (Transform* child : children) walk(child->gameObject(), box);
-    };
-    walk(canvas->gameObject(), root);
+    DrawUITree(canvas->gameObject(), canvas->gameObject(), root, ui, draw, 0);
   }
+}
+
+void RenderSystem::DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox,
+                              const UIDrawContext& ui, bool draw, std::size_t depth) {
+  if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+  Rect box = parentBox;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && &object != &canvasObject) box = rect->ComputeRect(parentBox);
+  // Each level keeps its own lists, taken before its graphics draw, as the walk's snapshot of the tree.
+  if (uiWalk_.size() <= depth) uiWalk_.emplace_back();
+  UIWalkLevel& level = uiWalk_[depth];
+  object.GetComponents(level.graphics);
+  for (UIGraphic* g : level.graphics) {
+    if (!g->enabled() || g->IsDestroyPending()) continue;
+    if (draw) g->DrawUI(ui, box);
+    const SDL_FRect s = ui.ToScreen(box);
+    uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
+  }
+  level.children = object.transform().children();
+  for (Transform* child : level.children) DrawUITree(child->gameObject(), canvasObject, box, ui, draw, depth + 1);
 }
 
 UIGraphic* RenderSystem::RaycastUI(Vector2 p) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,7 +24,11 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Camera;
+class GameObject;
+class Transform;
+class UICanvas;
 class UIGraphic;
+struct UIDrawContext;
 
 /// What a world renderer draws with: the target, and the mapping the main camera gives from world units
 /// to pixels (y up in the world, y down on screen).
@@ -136,6 +142,9 @@ class RenderSystem : public RuntimeSystem {
   void OpenFonts();
   TTF_Font* Font(int pixelSize, bool bold);
   void DrawFrame(bool draw);
+  /// Draws one UI object and then its children, parent before children, recording each graphic's box.
+  void DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox, const UIDrawContext& ui,
+                  bool draw, std::size_t depth);
   void ReadFrame();
   void PurgeText();
 
@@ -154,6 +163,14 @@ class RenderSystem : public RuntimeSystem {
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   std::vector<UIHit> uiHits_;  // in draw order
+  // Kept from frame to frame so that a frame allocates nothing once they have grown.
+  struct UIWalkLevel {
+    std::vector<UIGraphic*> graphics;
+    std::vector<Transform*> children;
+  };
+  std::vector<Renderer*> renderers_;
+  std::vector<UICanvas*> canvases_;
+  std::deque<UIWalkLevel> uiWalk_;  // one per depth; a deque, so a deeper level added keeps the outer ones in place
   bool ttfStarted_ = false;
   bool fontsAvailable_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

@@ -54,6 +54,13 @@ class Scene {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  /// The same into `out` (cleared first), so that a caller in the frame can keep one buffer.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (const auto& o : objects_) {
       if (!o->live_) continue;
       bool checked = includeInactive;
@@ -67,7 +74,6 @@ class Scene {
         out.push_back(t);
       }
     }
-    return out;
   }
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;

@@ -866,6 +866,37 @@ TEST(EngineEvent, RaiseCallsASnapshotSoHandlersMayChangeTheList) {
   EXPECT_EQ(event.SubscriberCount(), 2u);
 }
 
+TEST(EngineEvent, ARaiseInsideARaiseAndAnEventFreedByItsHandlerAreSafe) {
+  std::vector<std::string> calls;
+  {
+    engine::Event<int> event;
+    engine::Connection later;
+    engine::Connection outer = event.Subscribe([&](int depth) {
+      calls.push_back("outer" + std::to_string(depth));
+      if (depth == 0) {
+        event.Raise(1);     // the same event again, from its own handler
+        later.Disconnect();  // already called by the inner raise; gone for the rest of the outer one too
+      }
+    });
+    later = event.Subscribe([&](int depth) { calls.push_back("later" + std::to_string(depth)); });
+    event.Raise(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer0", "outer1", "later1"}));
+    EXPECT_EQ(event.SubscriberCount(), 1u);
+  }
+
+  calls.clear();
+  auto owned = std::make_unique<engine::Event<>>();
+  engine::Connection freeing = owned->Subscribe([&] {
+    calls.push_back("freeing");
+    owned.reset();  // the handler frees the event it is called from
+  });
+  engine::Connection after = owned->Subscribe([&] { calls.push_back("after"); });
+  owned->Raise();
+  EXPECT_EQ(calls, (std::vector<std::string>{"freeing"}));
+  freeing.Disconnect();
+  after.Disconnect();
+}
+
 TEST(EngineEvent, ConnectionUnsubscribesWhenItGoes) {
   engine::Event<> event;
   int calls = 0;
