@@ -68,12 +68,13 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
 
   /// Adds a component. On a live object it wakes at once (Awake and OnEnable inside this call).
+  /// T is the exact class built, so the frame messages it overrides are known here.
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component));
+    AttachComponent(std::move(component), detail::FrameMessagesOf<T>());
     return ref;
   }
 
@@ -141,10 +142,14 @@ class GameObject : public Object {
   /// Survives scene loads (applies to the root of this object's hierarchy).
   bool persistent() const { return persistent_; }
 
+  /// Its place in its scene's creation order (components count from the same counter).
+  std::uint64_t creationSequence() const { return sequence_; }
+
  private:
   friend class Scene;
   friend class Component;
-  void AttachComponent(std::unique_ptr<Component> component);
+  /// A component whose class is not known at the call gets every frame message.
+  void AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages = kAllFrameMessages);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -154,6 +159,7 @@ class GameObject : public Object {
   }
 
   Scene* scene_;
+  std::uint64_t sequence_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";

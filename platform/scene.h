@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/ordered_list.h"
 
 namespace engine {
 
@@ -82,6 +85,13 @@ class Scene {
   std::size_t ObjectCount() const { return objects_.size(); }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  /// For tests that compare the message lists with a walk over every object and component (the loop the
+  /// lists stand in for, sending each message only to the components whose class overrides it), and that
+  /// watch which component gets which frame message. Not for game code.
+  void SetFrameMessageWalkForTesting(bool walkEverything) { walkForTesting_ = walkEverything; }
+  using FrameMessageObserver = std::function<void(FrameMessage, const Component&)>;
+  void SetFrameMessageObserverForTesting(FrameMessageObserver observer) { observerForTesting_ = std::move(observer); }
+
  private:
   friend class Runtime;
   friend class GameObject;
@@ -107,6 +117,16 @@ class Scene {
   void DestroyAll();
   void MarkSubtree(GameObject& object);
 
+  std::uint64_t NextSequence() { return ++sequenceCounter_; }
+  /// From attach to free a component is in the list of every frame message it listens for; enabling,
+  /// disabling and activating leave the lists alone, the runnable test is made when the entry is reached.
+  void JoinFrameLists(Component& component);
+  /// Calls fn(component) for every component that listens for `message` and is runnable when reached
+  /// (started, enabled, not marked for destruction, on a live, active object not marked either), in scene
+  /// order: objects in creation order, then components in attach order. A component added during the
+  /// pass is not called (it has not started); one destroyed or freed during it is skipped.
+  template <typename Fn>
+  void SendFrameMessage(FrameMessage message, Fn&& fn);
   template <typename Fn>
   void ForEachRunnable(Fn&& fn);
 
@@ -114,13 +134,40 @@ class Scene {
   int buildIndex_ = -1;
   bool building_ = false;
   std::vector<GameObject*> builtRoots_;
+  std::uint64_t sequenceCounter_ = 0;
+  // Before objects_, so that it outlives the components whose slots point into it.
+  std::array<OrderedList<Component>, kFrameMessageCount> frameLists_;
+  bool walkForTesting_ = false;
+  FrameMessageObserver observerForTesting_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStarts_;
   bool destroyQueued_ = false;
 };
 
+template <typename Fn>
+void Scene::SendFrameMessage(FrameMessage message, Fn&& fn) {
+  if (walkForTesting_) [[unlikely]] {
+    const FrameMessageMask bit = FrameMessageBit(message);
+    ForEachRunnable([&](Component& c) {
+      if (!(c.frameMessages_ & bit)) return;
+      if (observerForTesting_) observerForTesting_(message, c);
+      fn(c);
+    });
+    return;
+  }
+  frameLists_[static_cast<std::size_t>(message)].ForEach([&](Component& c) {
+    if (!c.started_ || !c.enabled_ || c.IsDestroyPending()) return;
+    const GameObject& o = *c.gameObject_;
+    if (!o.live_ || o.IsDestroyPending() || !o.activeInHierarchy()) return;
+    if (observerForTesting_) [[unlikely]]
+      observerForTesting_(message, c);
+    fn(c);
+  });
+}
+
 /// Calls fn(component) for every started, enabled component of an active live object, in scene order.
-/// Objects and components added during the walk are not visited; destroyed ones are skipped.
+/// Objects and components added during the walk are not visited; destroyed ones are skipped. The frame
+/// messages went this way before their lists; tests still compare the two.
 template <typename Fn>
 void Scene::ForEachRunnable(Fn&& fn) {
   const std::size_t count = objects_.size();

@@ -303,6 +303,28 @@ TEST_F(EngineCore, DestroyingAHierarchyCallsEveryOnDisableBeforeAnyOnDestroy) {
                          "second.OnDestroy", "child.OnDestroy"}));
 }
 
+TEST_F(EngineCore, ObjectDestroyedFromOnDisableOrOnDestroyHearsItsOwnMessagesInThatFrame) {
+  // Each doomed object destroys the next one from one of its messages; all three hear both messages and
+  // are gone by the frame's end.
+  Probe& first = Spawn("first");
+  Probe& second = Spawn("second");
+  Probe& third = Spawn("third");
+  Handle<GameObject> secondObject(&second.gameObject());
+  Handle<GameObject> thirdObject(&third.gameObject());
+  first.onDestroy = [secondObject](Probe&) { engine::Destroy(secondObject.Get()); };
+  second.onDisable = [thirdObject](Probe&) { engine::Destroy(thirdObject.Get()); };
+  Step();
+  trace.clear();
+  engine::Destroy(&first.gameObject());
+  Step();
+  const Trace ends(trace.end() - 6, trace.end());
+  EXPECT_EQ(ends, (Trace{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy",
+                         "third.OnDisable", "third.OnDestroy"}));
+  EXPECT_FALSE(secondObject);
+  EXPECT_FALSE(thirdObject);
+  EXPECT_EQ(rt.scene().ObjectCount(), 0u);
+}
+
 TEST_F(EngineCore, DestroyTakesTheHierarchyAsItStandsAtTheEndOfTheFrame) {
   struct Case {
     const char* name;
