@@ -13,8 +13,8 @@ void ChargeGauge::Draw(const engine::RenderContext& context) {
   constexpr int kSegmentsPerCircle = 48;
   const int segments = std::max(1, static_cast<int>(std::ceil(fill * kSegmentsPerCircle)));
   const float inner = std::max(0.0f, radius - thickness);
-  std::vector<engine::Vector2> points;
-  points.reserve(static_cast<std::size_t>(segments) * 6);
+  std::vector<engine::Vector2>& points = points_;
+  points.clear();
   auto at = [&](float r, float angle) {
     return engine::TransformLocal2D(transform(), {std::cos(angle) * r, std::sin(angle) * r});
   };
@@ -24,7 +24,8 @@ void ChargeGauge::Draw(const engine::RenderContext& context) {
     const engine::Vector2 o0 = at(radius, a0), o1 = at(radius, a1), i0 = at(inner, a0), i1 = at(inner, a1);
     points.insert(points.end(), {o0, o1, i1, o0, i1, i0});
   }
-  context.FillTriangles(points, std::vector<engine::Color>(points.size(), sprite.color));
+  colors_.assign(points.size(), sprite.color);
+  context.FillTriangles(points, colors_);
 }
 
 void ChargeMeter::Start() {

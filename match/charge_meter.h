@@ -23,6 +23,11 @@ class ChargeGauge : public engine::Renderer {
   float thickness = 0.14f;
 
   void Draw(const engine::RenderContext& context) override;
+
+ private:
+  // The ring's triangles and their colours, rebuilt at each draw in the same buffers.
+  std::vector<engine::Vector2> points_;
+  std::vector<engine::Color> colors_;
 };
 
 /// Shows the kick charge on a half-circle gauge above the character: the gauge's look changes with the level

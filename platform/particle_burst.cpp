@@ -1,6 +1,7 @@
 #include "platform/particle_burst.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/random.h"
@@ -39,11 +40,11 @@ void ParticleBurst::Draw(const RenderContext& context) {
     const float half = size * (1.0f - 0.5f * t) * 0.5f;
     const Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
                   startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
-    context.FillConvex({{p.position.x - half, p.position.y - half},
-                        {p.position.x + half, p.position.y - half},
-                        {p.position.x + half, p.position.y + half},
-                        {p.position.x - half, p.position.y + half}},
-                       c);
+    const std::array<Vector2, 4> square{{{p.position.x - half, p.position.y - half},
+                                         {p.position.x + half, p.position.y - half},
+                                         {p.position.x + half, p.position.y + half},
+                                         {p.position.x - half, p.position.y + half}}};
+    context.FillConvex(square, c);
   }
 }
 

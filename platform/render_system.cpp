@@ -28,18 +28,31 @@ SDL_Vertex MakeVertex(Vector2 p, Color c) {
 
 // ---- RenderContext
 
+namespace {
+/// The vertex lists a draw call hands to SDL, kept from one call to the next (drawing happens on the game's
+/// thread only, one call at a time).
+struct DrawBuffers {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+DrawBuffers& DrawScratch() {
+  static DrawBuffers buffers;
+  return buffers;
+}
+}  // namespace
+
 Vector2 RenderContext::WorldToScreen(Vector2 world) const {
   return {(world.x - cameraPosition.x) * pixelsPerUnit + static_cast<float>(width) * 0.5f,
           static_cast<float>(height) * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
 }
 
-void RenderContext::FillConvex(const std::vector<Vector2>& worldPoints, Color color) const {
+void RenderContext::FillConvex(std::span<const Vector2> worldPoints, Color color) const {
   if (!renderer || worldPoints.size() < 3) return;
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(worldPoints.size());
+  std::vector<SDL_Vertex>& vertices = DrawScratch().vertices;
+  vertices.clear();
   for (Vector2 p : worldPoints) vertices.push_back(MakeVertex(WorldToScreen(p), color));
-  std::vector<int> indices;
-  indices.reserve((worldPoints.size() - 2) * 3);
+  std::vector<int>& indices = DrawScratch().indices;
+  indices.clear();
   for (int i = 1; i + 1 < static_cast<int>(worldPoints.size()); ++i) {
     indices.push_back(0);
     indices.push_back(i);
@@ -51,8 +64,8 @@ void RenderContext::FillConvex(const std::vector<Vector2>& worldPoints, Color co
 
 void RenderContext::FillTriangles(const std::vector<Vector2>& worldPoints, const std::vector<Color>& colors) const {
   if (!renderer || worldPoints.size() < 3 || colors.size() != worldPoints.size()) return;
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(worldPoints.size());
+  std::vector<SDL_Vertex>& vertices = DrawScratch().vertices;
+  vertices.clear();
   for (std::size_t i = 0; i < worldPoints.size(); ++i)
     vertices.push_back(MakeVertex(WorldToScreen(worldPoints[i]), colors[i]));
   const int count = static_cast<int>(vertices.size() / 3 * 3);
@@ -365,7 +378,15 @@ SDL_Texture* RenderSystem::TextTexture(const std::string& text, int pixelSize, b
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(texture, c.a);
-  text_[std::move(key)] = TextEntry{texture, sw, sh, frameCounter_};
+  const TextEntry entry{texture, sw, sh, frameCounter_};
+  if (!spareText_.empty()) {
+    // A label that changes every frame (a clock) takes the place the previous text left.
+    spareText_.key() = std::move(key);
+    spareText_.mapped() = entry;
+    text_.insert(std::move(spareText_));
+  } else {
+    text_[std::move(key)] = entry;
+  }
   w = sw;
   h = sh;
   return texture;
@@ -376,7 +397,11 @@ void RenderSystem::PurgeText() {
   for (auto it = text_.begin(); it != text_.end();) {
     if (it->second.lastUsedFrame < frameCounter_) {
       SDL_DestroyTexture(it->second.texture);
-      it = text_.erase(it);
+      if (spareText_.empty()) {
+        spareText_ = text_.extract(it++);
+      } else {
+        it = text_.erase(it);
+      }
     } else {
       ++it;
     }

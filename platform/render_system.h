@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,7 +42,7 @@ struct RenderContext {
 
   Vector2 WorldToScreen(Vector2 world) const;
   /// A convex outline in world units, filled.
-  void FillConvex(const std::vector<Vector2>& worldPoints, Color color) const;
+  void FillConvex(std::span<const Vector2> worldPoints, Color color) const;
   /// Triangles in world units with a colour per vertex (three entries per triangle).
   void FillTriangles(const std::vector<Vector2>& worldPoints, const std::vector<Color>& colors) const;
 };
@@ -175,6 +176,7 @@ class RenderSystem : public RuntimeSystem {
   bool fontsAvailable_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<TextKey, TextEntry> text_;
+  std::map<TextKey, TextEntry>::node_type spareText_;  // one purged entry, kept for the next new text
   long frameCounter_ = 0;
 };
 

@@ -35,6 +35,12 @@ Vector2 TransformLocal2D(const Transform& transform, Vector2 local) {
 
 std::vector<Vector2> SpriteRenderer::LocalOutline() const {
   std::vector<Vector2> out;
+  LocalOutline(out);
+  return out;
+}
+
+void SpriteRenderer::LocalOutline(std::vector<Vector2>& out) const {
+  out.clear();
   const float hw = size.x * 0.5f;
   const float hh = size.y * 0.5f;
   switch (shape) {
@@ -64,18 +70,23 @@ std::vector<Vector2> SpriteRenderer::LocalOutline() const {
       if (flipY) p.y = -p.y;
     }
   }
-  return out;
 }
 
 std::vector<Vector2> SpriteRenderer::WorldOutline() const {
-  std::vector<Vector2> out = LocalOutline();
-  for (Vector2& p : out) p = TransformLocal2D(transform(), p);
+  std::vector<Vector2> out;
+  WorldOutline(out);
   return out;
+}
+
+void SpriteRenderer::WorldOutline(std::vector<Vector2>& out) const {
+  LocalOutline(out);
+  for (Vector2& p : out) p = TransformLocal2D(transform(), p);
 }
 
 void SpriteRenderer::Draw(const RenderContext& context) {
   if (color.a <= 0.0f) return;
-  context.FillConvex(WorldOutline(), color);
+  WorldOutline(outline_);
+  context.FillConvex(outline_, color);
 }
 
 }  // namespace engine

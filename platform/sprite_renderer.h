@@ -24,8 +24,13 @@ class SpriteRenderer : public Renderer {
   void Draw(const RenderContext& context) override;
   /// The outline in world units, as drawn.
   std::vector<Vector2> WorldOutline() const;
+  void WorldOutline(std::vector<Vector2>& out) const;  // into `out`, cleared first
   /// The outline in the object's own units (flip applied, no transform).
   std::vector<Vector2> LocalOutline() const;
+  void LocalOutline(std::vector<Vector2>& out) const;  // into `out`, cleared first
+
+ private:
+  std::vector<Vector2> outline_;  // the drawn outline, rebuilt at each draw in the same buffer
 };
 
 /// World point of a local point under a transform's position, rotation and lossy scale.

@@ -31,13 +31,16 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::Draw(const RenderContext& context) {
   if (points_.empty() || !(time > 0.0f)) return;
   // The head follows the object between laid points so that the ribbon never lags behind it.
-  std::vector<Point> line = points_;
+  std::vector<Point>& line = line_;
+  line = points_;
   const Vector2 head = transform().position();
   if (emitting && Vector2::Distance(line.back().position, head) > 1e-5f) line.push_back({head, Time::timeAsDouble()});
   if (line.size() < 2) return;
   const double now = Time::timeAsDouble();
-  std::vector<Vector2> tris;
-  std::vector<Color> colors;
+  std::vector<Vector2>& tris = tris_;
+  std::vector<Color>& colors = colors_;
+  tris.clear();
+  colors.clear();
   auto ageOf = [&](const Point& p) { return std::clamp(static_cast<float>(now - p.born) / time, 0.0f, 1.0f); };
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
     const Vector2 a = line[i].position;

@@ -31,6 +31,10 @@ class TrailRenderer : public Renderer {
     double born = 0.0;
   };
   std::vector<Point> points_;
+  // What Draw builds, kept from one draw to the next.
+  std::vector<Point> line_;
+  std::vector<Vector2> tris_;
+  std::vector<Color> colors_;
 };
 
 }  // namespace engine

@@ -74,15 +74,18 @@ void UIImage::DrawUI(const UIDrawContext& context, const Rect& box) {
     return;
   }
   if (filled.width <= 0.0f || filled.height <= 0.0f) return;
-  UIVertexHelper mesh;
-  OnPopulateMesh(mesh, filled);
-  DrawUIMesh(context, mesh);
+  mesh_.Clear();
+  OnPopulateMesh(mesh_, filled);
+  DrawUIMesh(context, mesh_);
 }
 
 void DrawUIMesh(const UIDrawContext& context, const UIVertexHelper& mesh) {
   if (!context.renderer || mesh.vertices().empty()) return;
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(mesh.vertices().size());
+  // Kept from one call to the next: the UI is drawn on the game's thread, one mesh at a time.
+  static std::vector<SDL_Vertex> vertices;
+  static std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
   for (const auto& v : mesh.vertices()) {
     const SDL_Color c = ToSdlColor(v.color);
     vertices.push_back(
@@ -90,7 +93,6 @@ void DrawUIMesh(const UIDrawContext& context, const UIVertexHelper& mesh) {
          c,
          {v.uv.x, 1.0f - v.uv.y}});
   }
-  std::vector<int> indices;
   const int count = static_cast<int>(vertices.size());
   const auto& source = mesh.indices();
   for (std::size_t i = 0; i + 2 < source.size(); i += 3) {

@@ -67,6 +67,9 @@ class UIImage : public UIGraphic {
  protected:
   /// True when OnPopulateMesh is overridden; plain rectangles skip the mesh.
   virtual bool HasCustomMesh() const { return false; }
+
+ private:
+  UIVertexHelper mesh_;  // rebuilt at each draw in the same buffers
 };
 
 /// Draws triangles given in canvas units.

@@ -246,6 +246,35 @@ TEST_F(RenderTest, TextIsDrawnWithTheGameFont) {
   EXPECT_EQ(render_->PixelAt(5, 5).r, 0.0f);  // the corner stays clear of a centred word
 }
 
+TEST_F(RenderTest, ALabelChangedEveryFrameShowsItsNewTextEachTime) {
+  if (!render_->FontsAvailable()) GTEST_SKIP() << "no DejaVu font on this machine";
+  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
+  canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
+  auto& labelObject = canvasObject.CreateChild("Clock");
+  labelObject.AddComponent<engine::RectTransform>().StretchToParent();
+  auto& label = labelObject.AddComponent<engine::UIText>();
+  label.fontSize = 30.0f;
+  label.color = Color::White();
+  auto litWith = [&](const std::string& text) {
+    label.text = text;
+    Frame();
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) lit += render_->PixelAt(x, y).r > 0.5f ? 1 : 0;
+    return lit;
+  };
+  // Each new text replaces the last one's cache entry, as a running clock does.
+  const int one = litWith("1");
+  const int seven = litWith("1111111");
+  const int two = litWith("11");
+  EXPECT_GT(one, 0);
+  EXPECT_GT(two, one);
+  EXPECT_GT(seven, 5 * one);
+  EXPECT_EQ(litWith("1"), one);
+  EXPECT_EQ(litWith("1111111"), seven);
+  EXPECT_EQ(litWith("11"), two);
+}
+
 TEST(RenderFontTest, AMissingFontIsOneErrorAtStartAndTextIsSkippedAfterwards) {
   engine::Runtime rt;
   engine::LogCapture log;
