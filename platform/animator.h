@@ -186,6 +186,8 @@ class Animator : public Component {
   bool finishedReported_ = false;
   std::unordered_map<const PropertyCurve*, Binding> bindings_;
   std::vector<std::string> unansweredEvents_;  // warned once each
+  friend class AnimationSystem;
+  bool dueThisFrame_ = false;  // found when the frame's animation began
 };
 
 /// Advances every active animator of the scene once per frame, after LateUpdate.

@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/ui_canvas.h"
 
 namespace engine {
@@ -223,43 +223,61 @@ void RenderSystem::DrawFrame(bool draw) {
     context.height = height_;
     context.cameraPosition = camera->transform().position();
     context.pixelsPerUnit = camera->PixelsPerUnit();
-    std::vector<Renderer*> renderers;
-    for (Renderer* r : scene.FindObjectsOfType<Renderer>())
-      if (r->isActiveAndEnabled() && !r->IsDestroyPending()) renderers.push_back(r);
-    std::stable_sort(renderers.begin(), renderers.end(),
-                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Renderer* r : renderers) r->Draw(context);
+    RankBySortingOrder(scene.Registry<Renderer>());
+    for (const Ranked& r : ranked_) static_cast<Renderer*>(r.item)->Draw(context);
   }
 
   // UI: every canvas over the world, each tree drawn parent before children.
   uiHits_.clear();
-  std::vector<UICanvas*> canvases;
-  for (UICanvas* c : scene.FindObjectsOfType<UICanvas>())
-    if (c->isActiveAndEnabled() && !c->IsDestroyPending()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (UICanvas* canvas : canvases) {
+  RankBySortingOrder(scene.Registry<UICanvas>());
+  for (const Ranked& ranked : ranked_) {
+    const UICanvas& canvas = *static_cast<const UICanvas*>(ranked.item);
     UIDrawContext ui;
     ui.renderer = renderer_;
-    ui.scale = canvas->ScaleFor(width_, height_);
+    ui.scale = canvas.ScaleFor(width_, height_);
     ui.height = height_;
     const Rect root{0.0f, 0.0f, static_cast<float>(width_) / ui.scale, static_cast<float>(height_) / ui.scale};
-    std::function<void(GameObject&, const Rect&)> walk = [&](GameObject& object, const Rect& parentBox) {
-      if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
-      Rect box = parentBox;
-      const RectTransform* rect = object.GetComponent<RectTransform>();
-      if (rect && &object != &canvas->gameObject()) box = rect->ComputeRect(parentBox);
-      for (UIGraphic* g : object.GetComponents<UIGraphic>()) {
-        if (!g->enabled() || g->IsDestroyPending()) continue;
-        if (draw) g->DrawUI(ui, box);
-        const SDL_FRect s = ui.ToScreen(box);
-        uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
-      }
-      const auto children = object.transform().children();
-      for (Transform* child : children) walk(child->gameObject(), box);
-    };
-    walk(canvas->gameObject(), root);
+    WalkUI(canvas.gameObject(), canvas.gameObject(), root, ui, draw);
   }
+}
+
+template <typename T>
+void RenderSystem::RankBySortingOrder(const ComponentRegistry<T>& registry) {
+  // Scene order breaks ties, so sorting on (order, place) gives what a stable sort would, without the
+  // scratch memory a stable sort takes every frame.
+  ranked_.clear();
+  registry.ForEach([this](T& member) {
+    if (member.isActiveAndEnabled() && !member.IsDestroyPending())
+      ranked_.push_back({member.sortingOrder, static_cast<std::uint32_t>(ranked_.size()), &member});
+  });
+  std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+    return a.order != b.order ? a.order < b.order : a.place < b.place;
+  });
+}
+
+void RenderSystem::WalkUI(GameObject& object, const GameObject& canvasObject, const Rect& parentBox,
+                          const UIDrawContext& ui, bool draw) {
+  if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+  Rect box = parentBox;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && &object != &canvasObject) box = rect->ComputeRect(parentBox);
+  const auto& components = object.components();
+  const std::size_t componentCount = components.size();
+  for (std::size_t i = 0; i < componentCount && i < components.size(); ++i) {
+    UIGraphic* g = detail::ComponentCast<UIGraphic>(components[i].get());
+    if (!g || !g->enabled() || g->IsDestroyPending()) continue;
+    if (draw) g->DrawUI(ui, box);
+    const SDL_FRect s = ui.ToScreen(box);
+    uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
+  }
+  // The children as they are now, in a buffer shared by every level of the walk (each level keeps its own
+  // stretch of it), so that drawing may change the hierarchy without upsetting the walk.
+  const auto& children = object.transform().children();
+  const std::size_t begin = uiChildren_.size();
+  uiChildren_.insert(uiChildren_.end(), children.begin(), children.end());
+  const std::size_t end = uiChildren_.size();
+  for (std::size_t i = begin; i < end; ++i) WalkUI(uiChildren_[i]->gameObject(), canvasObject, box, ui, draw);
+  uiChildren_.resize(begin);
 }
 
 UIGraphic* RenderSystem::RaycastUI(Vector2 p) const {

@@ -22,7 +22,12 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Camera;
+class GameObject;
+class Transform;
 class UIGraphic;
+struct UIDrawContext;
+template <typename T>
+class ComponentRegistry;
 
 /// What a world renderer draws with: the target, and the mapping the main camera gives from world units
 /// to pixels (y up in the world, y down on screen).
@@ -122,6 +127,12 @@ class RenderSystem : public RuntimeSystem {
     Handle<UIGraphic> graphic;
     Rect screenRect;  // pixels, top-left origin
   };
+  /// A renderer or canvas to draw, with its sorting order and its place in scene order.
+  struct Ranked {
+    int order = 0;
+    std::uint32_t place = 0;
+    Component* item = nullptr;
+  };
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int w = 0;
@@ -136,6 +147,13 @@ class RenderSystem : public RuntimeSystem {
   void OpenFonts();
   TTF_Font* Font(int pixelSize, bool bold);
   void DrawFrame(bool draw);
+  /// Fills ranked_ with the registry's active, enabled members, lower sorting orders first, equal ones in
+  /// scene order.
+  template <typename T>
+  void RankBySortingOrder(const ComponentRegistry<T>& registry);
+  /// Draws (when asked) and records for hit tests one object of a canvas and its children, parent first.
+  void WalkUI(GameObject& object, const GameObject& canvasObject, const Rect& parentBox, const UIDrawContext& ui,
+              bool draw);
   void ReadFrame();
   void PurgeText();
 
@@ -154,6 +172,9 @@ class RenderSystem : public RuntimeSystem {
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   std::vector<UIHit> uiHits_;  // in draw order
+  // Reused every frame, so that a steady frame allocates nothing for them.
+  std::vector<Ranked> ranked_;
+  std::vector<Transform*> uiChildren_;
   bool ttfStarted_ = false;
   bool fontsAvailable_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
