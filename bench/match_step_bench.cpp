@@ -3,14 +3,18 @@
 //
 // MatchStepVsBox2D: the real match scene with four scripted characters, the ball and the items. Each
 // iteration first copies the scene's bodies and colliders into a plain b2World (untimed), then times
-// kBatch runtime frames of one fixed step each, then kBatch steps of the copy from the same starting
-// state. Counters, per fixed step:
+// kBatch runtime frames of one fixed step each, writing down every ray the game casts in them, then
+// kBatch steps of the copy from the same starting state, each followed by that frame's rays cast straight
+// into the copy. Counters, per fixed step:
 //   frame_ns   the whole frame: input poll, FixedUpdate, physics step with its messages, Update,
 //              coroutines, LateUpdate, the backends' late frame and render hooks (headless), destroys;
 //   fixed_ns   the fixed part alone: pending starts, FixedUpdate, fixed-step coroutines, the physics
 //              step and its messages;
 //   box2d_ns   b2World::Step of the copy with the same time step and iteration counts;
-//   frame_x, fixed_x  the two ratios to box2d_ns;
+//   rays_ns    the frame's rays (the motor's and the other Raycast/Linecast callers') as b2World::RayCast
+//              calls on the copy, with the same mask, trigger and closest-hit rules; rays_per_frame counts
+//              them;
+//   frame_x, fixed_x  the two ratios to box2d_ns; frame_x_with_rays the frame's to box2d_ns + rays_ns;
 //   allocs_per_frame  heap allocations (operator new, counted by this program's own) per timed frame.
 // Two size arguments show how the cost grows: `crates` extra items dropped onto the pitch over the ball
 // (bodies and contacts) and `inert` extra components that override no message, sixteen to an object.
@@ -21,11 +25,13 @@
 // them) per wall second. fixed_steps counts the physics steps (the step shortens after a slow motion).
 //
 // HeadlessMatch: the match scene as `--headless --scene Match` plays it, for kMatchSpanCap of game time:
-// nobody presses anything, so no goal and no slow motion, only the frame's fixed cost.
+// nobody presses anything, so no goal and no slow motion, only the frame's fixed cost. allocs_per_frame
+// counts over the whole run, steady_allocs_per_frame over the frames after kSettledAfter.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -34,6 +40,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -42,9 +49,10 @@
 #include "match/round_state.h"
 #include "platform/collider_2d.h"
 #include "platform/game_object.h"
+#include "platform/input_system.h"
+#include "platform/physics_2d.h"
 #include "platform/physics_world.h"
 #include "platform/render_system.h"
-#include "platform/input_system.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
@@ -106,6 +114,8 @@ constexpr int kBatch = 50;
 constexpr float kMatchFrame = 1.0f / 60.0f;
 constexpr float kMatchSpanCap = 600.0f;
 constexpr float kWarmUpCap = 60.0f;
+// The headless match's countdown and first frames are over by then; its later frames are its steady state.
+constexpr float kSettledAfter = 10.0f;
 // Past the countdown, so that the characters run and the ball is in play when measuring starts.
 constexpr float kWarmUpAfterPlaying = 2.0f;
 
@@ -304,6 +314,9 @@ class BareWorld {
   void Step(float dt) {
     world_->Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
   }
+  /// The ray as the game's world answers it (closest accepted hit; with StartInside::Report a fixture
+  /// holding the origin first), on the copy; true on a hit.
+  bool CastRay(const engine::RayQuery2D& ray);
   int ContactCount() const { return world_->GetContactCount(); }
 
   int bodies = 0;
@@ -313,6 +326,95 @@ class BareWorld {
   LayerFilter filter_;
   std::unique_ptr<b2World> world_;
   std::vector<const b2Body*> sources_;
+};
+
+bool BareWorld::CastRay(const engine::RayQuery2D& ray) {
+  const float length = ray.direction.Magnitude();
+  if (!(length > 0.0f) || !(ray.distance >= 0.0f)) return false;
+  const b2Vec2 origin(ray.origin.x, ray.origin.y);
+  const b2Vec2 direction(ray.direction.x / length, ray.direction.y / length);
+  struct Filter {
+    engine::LayerMask mask;
+    bool ignoreTriggers;
+    bool Accepts(b2Fixture& f) const {
+      return !(ignoreTriggers && f.IsSensor()) && mask.Contains(static_cast<int>(f.GetUserData().pointer));
+    }
+  };
+  const Filter filter{ray.layerMask, ray.triggers == engine::QueryTriggers::Ignore};
+
+  if (ray.startInside == engine::StartInside::Report) {
+    struct Inside : b2QueryCallback {
+      const Filter* filter = nullptr;
+      b2Vec2 point;
+      bool found = false;
+      bool ReportFixture(b2Fixture* f) override {
+        found = filter->Accepts(*f) && f->TestPoint(point);
+        return !found;
+      }
+    } inside;
+    inside.filter = &filter;
+    inside.point = origin;
+    b2AABB box;
+    box.lowerBound = origin - b2Vec2(b2_linearSlop, b2_linearSlop);
+    box.upperBound = origin + b2Vec2(b2_linearSlop, b2_linearSlop);
+    world_->QueryAABB(&inside, box);
+    if (inside.found) return true;
+  }
+  if (!(ray.distance > 0.0f)) return false;
+
+  struct Closest : b2RayCastCallback {
+    const Filter* filter = nullptr;
+    bool hit = false;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+      if (!filter->Accepts(*f)) return -1.0f;
+      hit = true;
+      return fraction;
+    }
+  } closest;
+  closest.filter = &filter;
+  world_->RayCast(&closest, origin, origin + ray.distance * direction);
+  return closest.hit;
+}
+
+/// The rays the game casts in the timed frames, written down as they are asked, in storage reserved
+/// beforehand: the frame's own allocations are counted.
+class RayLog {
+ public:
+  RayLog() {
+    rays_.reserve(kCapacity);
+    frameEnds_.reserve(kBatch);
+  }
+  ~RayLog() { engine::Physics2D::SetRayQueryObserver(nullptr); }
+  RayLog(const RayLog&) = delete;
+  RayLog& operator=(const RayLog&) = delete;
+
+  void Start() {
+    rays_.clear();
+    frameEnds_.clear();
+    engine::Physics2D::SetRayQueryObserver(&RayLog::Hear, this);
+  }
+  void EndFrame() { frameEnds_.push_back(rays_.size()); }
+  void Stop() { engine::Physics2D::SetRayQueryObserver(nullptr); }
+
+  /// The rays of timed frame `frame` (0 = the first since Start).
+  std::span<const engine::RayQuery2D> Frame(std::size_t frame) const {
+    const std::size_t begin = frame == 0 ? 0 : frameEnds_[frame - 1];
+    return std::span(rays_).subspan(begin, frameEnds_[frame] - begin);
+  }
+  long dropped = 0;
+
+ private:
+  static constexpr std::size_t kCapacity = 1 << 15;
+  static void Hear(const engine::RayQuery2D& ray, void* self) {
+    auto& log = *static_cast<RayLog*>(self);
+    if (log.rays_.size() < kCapacity) {
+      log.rays_.push_back(ray);
+    } else {
+      ++log.dropped;
+    }
+  }
+  std::vector<engine::RayQuery2D> rays_;
+  std::vector<std::size_t> frameEnds_;
 };
 
 /// Where every kinematic body of the scene's world is now, to tell the velocity its transform moves at.
@@ -334,6 +436,10 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
   double frameNs = 0.0;
   double fixedNs = 0.0;
   double box2dNs = 0.0;
+  double raysNs = 0.0;
+  long rays = 0;
+  long rayHits = 0;
+  RayLog rayLog;
   long fixedSteps = 0;
   long frames = 0;
   long bareSteps = 0;
@@ -366,21 +472,34 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
     bare.Step(dt);  // makes the contacts that the scene's world already has
 
     Clock::duration batchTime{};
+    rayLog.Start();
     for (int i = 0; i < kBatch; ++i) {
       const long allocationsBefore = allocations.load(std::memory_order_relaxed);
       const auto begin = Clock::now();
       match.runtime->Step(OneFixedStepFrame());
       batchTime += Clock::now() - begin;
       frameAllocations += allocations.load(std::memory_order_relaxed) - allocationsBefore;
+      rayLog.EndFrame();
       fixedNs += Nanoseconds(match.clock->LastFixedPart());
       fixedSteps += match.clock->StepsLastFrame();
       ++frames;
     }
+    rayLog.Stop();
     frameNs += Nanoseconds(batchTime);
 
-    const auto bareBegin = Clock::now();
-    for (int i = 0; i < kBatch; ++i) bare.Step(dt);
-    box2dNs += Nanoseconds(Clock::now() - bareBegin);
+    // Each step of the copy, then the rays of the same frame; one clock reading between the two.
+    auto mark = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      bare.Step(dt);
+      const auto stepped = Clock::now();
+      for (const engine::RayQuery2D& ray : rayLog.Frame(static_cast<std::size_t>(i)))
+        rayHits += bare.CastRay(ray) ? 1 : 0;
+      const auto cast = Clock::now();
+      box2dNs += Nanoseconds(stepped - mark);
+      raysNs += Nanoseconds(cast - stepped);
+      rays += static_cast<long>(rayLog.Frame(static_cast<std::size_t>(i)).size());
+      mark = cast;
+    }
     bareSteps += kBatch;
     bodies += bare.bodies;
     fixtures += bare.fixtures;
@@ -396,11 +515,17 @@ void BM_MatchStepVsBox2D(benchmark::State& state) {
   const double frame = frameNs / static_cast<double>(fixedSteps);
   const double fixed = fixedNs / static_cast<double>(fixedSteps);
   const double box2d = box2dNs / static_cast<double>(bareSteps);
+  const double rayCost = raysNs / static_cast<double>(bareSteps);
+  if (rayLog.dropped > 0) state.SetLabel("some rays were not written down: rays_ns is short");
   state.counters["frame_ns"] = frame;
   state.counters["fixed_ns"] = fixed;
   state.counters["box2d_ns"] = box2d;
+  state.counters["rays_ns"] = rayCost;
   state.counters["frame_x"] = frame / box2d;
   state.counters["fixed_x"] = fixed / box2d;
+  state.counters["frame_x_with_rays"] = frame / (box2d + rayCost);
+  state.counters["rays_per_frame"] = static_cast<double>(rays) / static_cast<double>(frames);
+  state.counters["ray_hits_per_frame"] = static_cast<double>(rayHits) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);
   state.counters["steps_per_frame"] = static_cast<double>(fixedSteps) / static_cast<double>(frames);
   state.counters["bodies"] = bodies / iterations;
@@ -467,10 +592,17 @@ void BM_HeadlessMatch(benchmark::State& state) {
     FixedPartClock& clock = AddFixedPartClock(runtime);
     long fixedSteps = 0;
     long frames = 0;
+    long steadyFrames = 0;
+    long steadyAllocations = 0;
     const long allocationsBefore = allocations.load(std::memory_order_relaxed);
     const auto begin = Clock::now();
     while (engine::Time::unscaledTimeAsDouble() < static_cast<double>(kMatchSpanCap)) {
+      const long allocationsThen = allocations.load(std::memory_order_relaxed);
       runtime.Step(kMatchFrame);
+      if (engine::Time::unscaledTimeAsDouble() > static_cast<double>(kSettledAfter)) {
+        steadyAllocations += allocations.load(std::memory_order_relaxed) - allocationsThen;
+        ++steadyFrames;
+      }
       fixedSteps += clock.StepsLastFrame();
       ++frames;
     }
@@ -485,6 +617,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.load(std::memory_order_relaxed) - allocationsBefore) /
         static_cast<double>(frames);
+    state.counters["steady_allocs_per_frame"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(std::max(steadyFrames, 1L));
   }
 }
 BENCHMARK(BM_HeadlessMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,13 +4,16 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), sequence_(scene.NextSequence()) {
   SetName(std::move(name));
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
+  transform->sequence_ = scene_->NextSequence();
+  transform->frameMessages_ = detail::FrameMessagesOf<Transform>();
   transform->awoken_ = true;
   transform->started_ = true;
   transform_ = transform.get();
+  scene_->JoinFrameLists(*transform);
   components_.push_back(std::move(transform));
 }
 
@@ -19,9 +22,14 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages,
+                                 ComponentFamily family) {
   component->gameObject_ = this;
+  component->sequence_ = scene_->NextSequence();
+  component->frameMessages_ = messages;
   Component& ref = *component;
+  scene_->JoinFrameLists(ref);
+  scene_->JoinRegistry(ref, family);
   components_.push_back(std::move(component));
   if (live_ && activeInHierarchy()) scene_->WakeComponent(ref);
 }

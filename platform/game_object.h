@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_family.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 
@@ -68,12 +69,13 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
 
   /// Adds a component. On a live object it wakes at once (Awake and OnEnable inside this call).
+  /// T is the exact class built, so the frame messages it overrides are known here.
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component));
+    AttachComponent(std::move(component), detail::FrameMessagesOf<T>(), detail::FamilyOf<T>());
     return ref;
   }
 
@@ -87,9 +89,15 @@ class GameObject : public Object {
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  /// The same into `out` (cleared first), so that a caller in the frame can keep one buffer.
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& c : components_)
       if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
-    return out;
   }
   /// Depth first from this object; inactive objects only when asked.
   template <typename T>
@@ -134,10 +142,16 @@ class GameObject : public Object {
   /// Survives scene loads (applies to the root of this object's hierarchy).
   bool persistent() const { return persistent_; }
 
+  /// Its place in its scene's creation order (components count from the same counter).
+  std::uint64_t creationSequence() const { return sequence_; }
+
  private:
   friend class Scene;
   friend class Component;
-  void AttachComponent(std::unique_ptr<Component> component);
+  /// A component whose class is not known at the call gets every frame message.
+  /// It joins the registry of its family, if any, which only the compile-time class tells.
+  void AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages = kAllFrameMessages,
+                       ComponentFamily family = ComponentFamily::None);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -147,6 +161,7 @@ class GameObject : public Object {
   }
 
   Scene* scene_;
+  std::uint64_t sequence_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";

@@ -24,6 +24,9 @@ std::array<std::string, Physics2D::kLayerCount>& LayerNames() {
   return names;
 }
 
+Physics2D::RayQueryObserver rayQueryObserver = nullptr;
+void* rayQueryObserverContext = nullptr;
+
 PhysicsWorld* WorldOrLog(const char* query) {
   PhysicsWorld* world = PhysicsWorld::Get();
   if (!world) Log::Error(std::string("Physics2D.") + query + " needs a running engine; it found nothing");
@@ -86,6 +89,8 @@ LayerMask Physics2D::GetLayerCollisionMask(int layer) {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask,
                                 QueryTriggers triggers, StartInside startInside) {
+  if (rayQueryObserver)
+    rayQueryObserver({origin, direction, distance, layerMask, triggers, startInside}, rayQueryObserverContext);
   PhysicsWorld* world = WorldOrLog("Raycast");
   return world ? world->Raycast(origin, direction, distance, layerMask, triggers, startInside) : RaycastHit2D{};
 }
@@ -149,6 +154,11 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, LayerMask lay
   std::vector<Collider2D*> out;
   if (PhysicsWorld* world = WorldOrLog("OverlapPointAll")) world->OverlapPoint(point, layerMask, triggers, out, false);
   return out;
+}
+
+void Physics2D::SetRayQueryObserver(RayQueryObserver observer, void* context) {
+  rayQueryObserver = observer;
+  rayQueryObserverContext = observer ? context : nullptr;
 }
 
 void Physics2D::SyncTransforms() {

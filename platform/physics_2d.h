@@ -65,6 +65,16 @@ struct RaycastHit2D {
   Transform* transform() const;
 };
 
+/// One ray query as it was asked of Physics2D::Raycast (or Linecast), before it ran.
+struct RayQuery2D {
+  Vector2 origin;
+  Vector2 direction;
+  float distance = 0.0f;
+  LayerMask layerMask;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+  StartInside startInside = StartInside::Ignore;
+};
+
 /// The 2D physics queries and global settings, over the current scene's physics world. Every query first
 /// brings the world up to date with the transforms, so it sees moves made earlier in the same frame.
 class Physics2D {
@@ -128,6 +138,11 @@ class Physics2D {
 
   /// Brings the world up to date with every transform now (queries and steps do it themselves).
   static void SyncTransforms();
+
+  /// A function told of every ray query (Raycast, Linecast) before it runs, so that a measuring tool can
+  /// replay a frame's rays elsewhere. The game sets none; null removes it. It must not query physics itself.
+  using RayQueryObserver = void (*)(const RayQuery2D& query, void* context);
+  static void SetRayQueryObserver(RayQueryObserver observer, void* context = nullptr);
 };
 
 }  // namespace engine

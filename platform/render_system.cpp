@@ -237,7 +237,7 @@ void RenderSystem::DrawFrame(bool draw) {
     ui.scale = canvas.ScaleFor(width_, height_);
     ui.height = height_;
     const Rect root{0.0f, 0.0f, static_cast<float>(width_) / ui.scale, static_cast<float>(height_) / ui.scale};
-    WalkUI(canvas.gameObject(), canvas.gameObject(), root, ui, draw);
+    DrawUITree(canvas.gameObject(), canvas.gameObject(), root, ui, draw, 0);
   }
 }
 
@@ -255,29 +255,24 @@ void RenderSystem::RankBySortingOrder(const ComponentRegistry<T>& registry) {
   });
 }
 
-void RenderSystem::WalkUI(GameObject& object, const GameObject& canvasObject, const Rect& parentBox,
-                          const UIDrawContext& ui, bool draw) {
+void RenderSystem::DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox,
+                              const UIDrawContext& ui, bool draw, std::size_t depth) {
   if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
   Rect box = parentBox;
   const RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect && &object != &canvasObject) box = rect->ComputeRect(parentBox);
-  const auto& components = object.components();
-  const std::size_t componentCount = components.size();
-  for (std::size_t i = 0; i < componentCount && i < components.size(); ++i) {
-    UIGraphic* g = detail::ComponentCast<UIGraphic>(components[i].get());
-    if (!g || !g->enabled() || g->IsDestroyPending()) continue;
+  // Each level keeps its own lists, taken before its graphics draw, as the walk's snapshot of the tree.
+  if (uiWalk_.size() <= depth) uiWalk_.emplace_back();
+  UIWalkLevel& level = uiWalk_[depth];
+  object.GetComponents(level.graphics);
+  for (UIGraphic* g : level.graphics) {
+    if (!g->enabled() || g->IsDestroyPending()) continue;
     if (draw) g->DrawUI(ui, box);
     const SDL_FRect s = ui.ToScreen(box);
     uiHits_.push_back({Handle<UIGraphic>(g), Rect{s.x, s.y, s.w, s.h}});
   }
-  // The children as they are now, in a buffer shared by every level of the walk (each level keeps its own
-  // stretch of it), so that drawing may change the hierarchy without upsetting the walk.
-  const auto& children = object.transform().children();
-  const std::size_t begin = uiChildren_.size();
-  uiChildren_.insert(uiChildren_.end(), children.begin(), children.end());
-  const std::size_t end = uiChildren_.size();
-  for (std::size_t i = begin; i < end; ++i) WalkUI(uiChildren_[i]->gameObject(), canvasObject, box, ui, draw);
-  uiChildren_.resize(begin);
+  level.children = object.transform().children();
+  for (Transform* child : level.children) DrawUITree(child->gameObject(), canvasObject, box, ui, draw, depth + 1);
 }
 
 UIGraphic* RenderSystem::RaycastUI(Vector2 p) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -24,6 +26,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class Transform;
+class UICanvas;
 class UIGraphic;
 struct UIDrawContext;
 template <typename T>
@@ -151,9 +154,9 @@ class RenderSystem : public RuntimeSystem {
   /// scene order.
   template <typename T>
   void RankBySortingOrder(const ComponentRegistry<T>& registry);
-  /// Draws (when asked) and records for hit tests one object of a canvas and its children, parent first.
-  void WalkUI(GameObject& object, const GameObject& canvasObject, const Rect& parentBox, const UIDrawContext& ui,
-              bool draw);
+  /// Draws one UI object and then its children, parent before children, recording each graphic's box.
+  void DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox, const UIDrawContext& ui,
+                  bool draw, std::size_t depth);
   void ReadFrame();
   void PurgeText();
 
@@ -172,9 +175,13 @@ class RenderSystem : public RuntimeSystem {
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   std::vector<UIHit> uiHits_;  // in draw order
-  // Reused every frame, so that a steady frame allocates nothing for them.
-  std::vector<Ranked> ranked_;
-  std::vector<Transform*> uiChildren_;
+  // Kept from frame to frame so that a frame allocates nothing once they have grown.
+  struct UIWalkLevel {
+    std::vector<UIGraphic*> graphics;
+    std::vector<Transform*> children;
+  };
+  std::vector<Ranked> ranked_;  // the renderers, then the canvases, of the frame in drawing order
+  std::deque<UIWalkLevel> uiWalk_;  // one per depth; a deque, so a deeper level added keeps the outer ones in place
   bool ttfStarted_ = false;
   bool fontsAvailable_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

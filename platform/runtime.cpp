@@ -143,7 +143,8 @@ void Runtime::Step(float unscaledDelta) {
     Time::inFixedStep_ = true;
     Time::fixedTime_ += step;
     scene_.RunPendingStarts();
-    scene_.ForEachRunnable([](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
+    scene_.SendFrameMessage(FrameMessage::FixedUpdate,
+                            [](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
     ResumeCoroutines(WaitKind::FixedStep);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
     Time::inFixedStep_ = false;
@@ -153,12 +154,13 @@ void Runtime::Step(float unscaledDelta) {
   phase_ = FramePhase::Starts;
   scene_.RunPendingStarts();
   phase_ = FramePhase::Update;
-  scene_.ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
+  scene_.SendFrameMessage(FrameMessage::Update, [](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
   phase_ = FramePhase::Coroutines;
   ResumeCoroutines(WaitKind::NextFrame);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Updated();
   phase_ = FramePhase::LateUpdate;
-  scene_.ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
+  scene_.SendFrameMessage(FrameMessage::LateUpdate,
+                          [](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
 
   phase_ = FramePhase::Render;
@@ -194,7 +196,9 @@ void Runtime::RunFrames(int frames, float frameDelta) {
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-  scene_.ForEachRunnable([focused](Component& c) { Guard(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+  scene_.SendFrameMessage(FrameMessage::ApplicationFocus, [focused](Component& c) {
+    Guard(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
+  });
 }
 
 CoroutineHandle Runtime::Start(Component& owner, Coroutine coroutine) {

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -18,6 +19,14 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 Scene::Scene() = default;
 
 Scene::~Scene() { DestroyAll(); }
+
+void Scene::JoinFrameLists(Component& component) {
+  const OrderKey key{component.gameObject_->sequence_, component.sequence_};
+  for (std::size_t i = 0; i < kFrameMessageCount; ++i) {
+    if (component.frameMessages_ & FrameMessageBit(static_cast<FrameMessage>(i)))
+      frameLists_[i].Add(component, key, component.frameSlots_[i]);
+  }
+}
 
 void Scene::JoinRegistry(Component& component, ComponentFamily family) {
   if (family == ComponentFamily::None) return;
@@ -246,8 +255,12 @@ void Scene::FlushDestroyed() {
       ++Transform::hierarchyStamp_;
       o->transform().children_.clear();
     }
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !o->IsDestroyPending(); });
+    // Only what has had its messages goes now: an object that an OnDisable or OnDestroy above marked is
+    // still whole, and goes in the next round with messages of its own.
+    std::sort(doomed.begin(), doomed.end(), std::less<>());
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [&doomed](const auto& o) {
+      return !std::binary_search(doomed.begin(), doomed.end(), o.get(), std::less<>());
+    });
     std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(keep),
                                                    std::make_move_iterator(objects_.end()));
     objects_.erase(keep, objects_.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,13 @@ class Scene {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  /// The same into `out` (cleared first), so that a caller in the frame can keep one buffer.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (const auto& o : objects_) {
       if (!o->live_) continue;
       bool checked = includeInactive;
@@ -74,7 +82,6 @@ class Scene {
         out.push_back(t);
       }
     }
-    return out;
   }
   /// The scene's registry of T (a registered family: Animator, Renderer, UICanvas, Camera or EventSystem),
   /// which finds what FindObjectsOfType<T> finds without walking the scene.
@@ -87,6 +94,13 @@ class Scene {
 
   std::size_t ObjectCount() const { return objects_.size(); }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  /// For tests that compare the message lists with a walk over every object and component (the loop the
+  /// lists stand in for, sending each message only to the components whose class overrides it), and that
+  /// watch which component gets which frame message. Not for game code.
+  void SetFrameMessageWalkForTesting(bool walkEverything) { walkForTesting_ = walkEverything; }
+  using FrameMessageObserver = std::function<void(FrameMessage, const Component&)>;
+  void SetFrameMessageObserverForTesting(FrameMessageObserver observer) { observerForTesting_ = std::move(observer); }
 
  private:
   friend class Runtime;
@@ -124,6 +138,16 @@ class Scene {
   void DestroyAll();
   void MarkSubtree(GameObject& object);
 
+  std::uint64_t NextSequence() { return ++sequenceCounter_; }
+  /// From attach to free a component is in the list of every frame message it listens for; enabling,
+  /// disabling and activating leave the lists alone, the runnable test is made when the entry is reached.
+  void JoinFrameLists(Component& component);
+  /// Calls fn(component) for every component that listens for `message` and is runnable when reached
+  /// (started, enabled, not marked for destruction, on a live, active object not marked either), in scene
+  /// order: objects in creation order, then components in attach order. A component added during the
+  /// pass is not called (it has not started); one destroyed or freed during it is skipped.
+  template <typename Fn>
+  void SendFrameMessage(FrameMessage message, Fn&& fn);
   template <typename Fn>
   void ForEachRunnable(Fn&& fn);
 
@@ -131,13 +155,39 @@ class Scene {
   int buildIndex_ = -1;
   bool building_ = false;
   std::vector<GameObject*> builtRoots_;
-  // Before objects_, so that they outlive the components whose slots point into them. Queries settle them,
+  std::uint64_t sequenceCounter_ = 0;
+  // Before objects_, so that it outlives the components whose slots point into it.
+  std::array<OrderedList<Component>, kFrameMessageCount> frameLists_;
+  // Before objects_, so that they too outlive the components whose slots point into them. Queries settle them,
   // which changes no answer, hence mutable.
   mutable std::array<OrderedList<Component>, kComponentFamilyCount> registries_;
+  bool walkForTesting_ = false;
+  FrameMessageObserver observerForTesting_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStarts_;
   bool destroyQueued_ = false;
 };
+
+template <typename Fn>
+void Scene::SendFrameMessage(FrameMessage message, Fn&& fn) {
+  if (walkForTesting_) [[unlikely]] {
+    const FrameMessageMask bit = FrameMessageBit(message);
+    ForEachRunnable([&](Component& c) {
+      if (!(c.frameMessages_ & bit)) return;
+      if (observerForTesting_) observerForTesting_(message, c);
+      fn(c);
+    });
+    return;
+  }
+  frameLists_[static_cast<std::size_t>(message)].ForEach([&](Component& c) {
+    if (!c.started_ || !c.enabled_ || c.IsDestroyPending()) return;
+    const GameObject& o = *c.gameObject_;
+    if (!o.live_ || o.IsDestroyPending() || !o.activeInHierarchy()) return;
+    if (observerForTesting_) [[unlikely]]
+      observerForTesting_(message, c);
+    fn(c);
+  });
+}
 
 /// The members of one component family in scene order (objects in creation order, then components in attach
 /// order), found as FindObjectsOfType finds them: disabled ones and ones marked for destruction stay
@@ -204,7 +254,8 @@ ComponentRegistry<T> Scene::Registry() const {
 }
 
 /// Calls fn(component) for every started, enabled component of an active live object, in scene order.
-/// Objects and components added during the walk are not visited; destroyed ones are skipped.
+/// Objects and components added during the walk are not visited; destroyed ones are skipped. The frame
+/// messages went this way before their lists; tests still compare the two.
 template <typename Fn>
 void Scene::ForEachRunnable(Fn&& fn) {
   const std::size_t count = objects_.size();

@@ -52,7 +52,8 @@ void ScriptedPlayers::Update() {
   const float dt = engine::Time::deltaTime();
   const KickableBody* ball = FindBall();
   std::array<bool, 4> driven{};
-  for (PlayerController* character : engine::ActiveScene().FindObjectsOfType<PlayerController>()) {
+  engine::ActiveScene().FindObjectsOfType(characters_);
+  for (PlayerController* character : characters_) {
     const engine::InputPlayer* input = character->Input();
     if (!input || input->id() < 0 || input->id() >= static_cast<int>(pads_.size())) continue;
     driven[static_cast<std::size_t>(input->id())] = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -69,6 +70,7 @@ class ScriptedPlayers : public engine::Component {
   std::array<Pad, 4> pads_{};
   engine::Handle<KickableBody> ball_;
   int releasesAtBall_ = 0;
+  std::vector<PlayerController*> characters_;  // this frame's, in a buffer kept from frame to frame
 };
 
 /// Adds an object with the scripted players to `scene`.

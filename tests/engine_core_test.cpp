@@ -303,6 +303,28 @@ TEST_F(EngineCore, DestroyingAHierarchyCallsEveryOnDisableBeforeAnyOnDestroy) {
                          "second.OnDestroy", "child.OnDestroy"}));
 }
 
+TEST_F(EngineCore, ObjectDestroyedFromOnDisableOrOnDestroyHearsItsOwnMessagesInThatFrame) {
+  // Each doomed object destroys the next one from one of its messages; all three hear both messages and
+  // are gone by the frame's end.
+  Probe& first = Spawn("first");
+  Probe& second = Spawn("second");
+  Probe& third = Spawn("third");
+  Handle<GameObject> secondObject(&second.gameObject());
+  Handle<GameObject> thirdObject(&third.gameObject());
+  first.onDestroy = [secondObject](Probe&) { engine::Destroy(secondObject.Get()); };
+  second.onDisable = [thirdObject](Probe&) { engine::Destroy(thirdObject.Get()); };
+  Step();
+  trace.clear();
+  engine::Destroy(&first.gameObject());
+  Step();
+  const Trace ends(trace.end() - 6, trace.end());
+  EXPECT_EQ(ends, (Trace{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy",
+                         "third.OnDisable", "third.OnDestroy"}));
+  EXPECT_FALSE(secondObject);
+  EXPECT_FALSE(thirdObject);
+  EXPECT_EQ(rt.scene().ObjectCount(), 0u);
+}
+
 TEST_F(EngineCore, DestroyTakesTheHierarchyAsItStandsAtTheEndOfTheFrame) {
   struct Case {
     const char* name;
@@ -864,6 +886,37 @@ TEST(EngineEvent, RaiseCallsASnapshotSoHandlersMayChangeTheList) {
   event.Raise(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"adder2", "late2"}));
   EXPECT_EQ(event.SubscriberCount(), 2u);
+}
+
+TEST(EngineEvent, ARaiseInsideARaiseAndAnEventFreedByItsHandlerAreSafe) {
+  std::vector<std::string> calls;
+  {
+    engine::Event<int> event;
+    engine::Connection later;
+    engine::Connection outer = event.Subscribe([&](int depth) {
+      calls.push_back("outer" + std::to_string(depth));
+      if (depth == 0) {
+        event.Raise(1);     // the same event again, from its own handler
+        later.Disconnect();  // already called by the inner raise; gone for the rest of the outer one too
+      }
+    });
+    later = event.Subscribe([&](int depth) { calls.push_back("later" + std::to_string(depth)); });
+    event.Raise(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer0", "outer1", "later1"}));
+    EXPECT_EQ(event.SubscriberCount(), 1u);
+  }
+
+  calls.clear();
+  auto owned = std::make_unique<engine::Event<>>();
+  engine::Connection freeing = owned->Subscribe([&] {
+    calls.push_back("freeing");
+    owned.reset();  // the handler frees the event it is called from
+  });
+  engine::Connection after = owned->Subscribe([&] { calls.push_back("after"); });
+  owned->Raise();
+  EXPECT_EQ(calls, (std::vector<std::string>{"freeing"}));
+  freeing.Disconnect();
+  after.Disconnect();
 }
 
 TEST(EngineEvent, ConnectionUnsubscribesWhenItGoes) {

@@ -809,6 +809,34 @@ TEST_F(PhysicsQueries, RaycastAllIsNearestFirstAndLinecastStopsAtItsEnd) {
   EXPECT_EQ(Physics2D::Linecast({-5, 0}, {10, 0}, LayerMask::Of(kB)).collider.Get(), box_);
 }
 
+TEST_F(PhysicsQueries, RayQueryObserverHearsEachRayAsAskedUntilRemoved) {
+  std::vector<engine::RayQuery2D> heard;
+  Physics2D::SetRayQueryObserver(
+      [](const engine::RayQuery2D& query, void* context) {
+        static_cast<std::vector<engine::RayQuery2D>*>(context)->push_back(query);
+      },
+      &heard);
+  const auto hit = Physics2D::Raycast({-5, 0}, {7, 0}, 20, LayerMask::Of(kB), QueryTriggers::Collide, StartInside::Report);
+  EXPECT_EQ(hit.collider.Get(), box_);  // the query itself runs as without an observer
+  Physics2D::Linecast({-5, 0}, {-1, 0});
+  Physics2D::SetRayQueryObserver(nullptr);
+  Physics2D::Raycast({-5, 0}, {1, 0}, 20);
+
+  ASSERT_EQ(heard.size(), 2u);
+  const engine::RayQuery2D& ray = heard[0];
+  EXPECT_EQ(ray.origin, (Vector2{-5, 0}));
+  EXPECT_EQ(ray.direction, (Vector2{7, 0}));  // not yet normalised
+  EXPECT_EQ(ray.distance, 20.0f);
+  EXPECT_EQ(ray.layerMask, LayerMask::Of(kB));
+  EXPECT_EQ(ray.triggers, QueryTriggers::Collide);
+  EXPECT_EQ(ray.startInside, StartInside::Report);
+  const engine::RayQuery2D& line = heard[1];
+  EXPECT_EQ(line.direction, (Vector2{4, 0}));
+  EXPECT_NEAR(line.distance, 4.0f, 1e-6f);
+  EXPECT_EQ(line.layerMask, Physics2D::kDefaultRaycastLayers);
+  EXPECT_EQ(line.triggers, QueryTriggers::Ignore);
+}
+
 TEST_F(PhysicsQueries, CircleCastSweepsStartsInsideAndFindsTriggersWithoutMoving) {
   auto hit = Physics2D::CircleCast({-5, 0}, 0.5f, {1, 0}, 20);
   ASSERT_EQ(hit.collider.Get(), circle_);

@@ -197,6 +197,36 @@ TEST_F(RenderTest, CanvasImagesFillTheirShareAndCatchThePointer) {
   EXPECT_EQ(render_->RaycastUI({40.0f, 50.0f}), nullptr);
 }
 
+TEST_F(RenderTest, ADeepeningUiTreeDrawsEachBranchBeforeTheNextSibling) {
+  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
+  canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
+  auto addLevel = [](engine::GameObject& parent, Color color) -> engine::GameObject& {
+    auto& child = parent.CreateChild("Level");
+    child.AddComponent<engine::RectTransform>().StretchToParent();
+    child.AddComponent<engine::UIImage>().color = color;
+    return child;
+  };
+  engine::GameObject& top = addLevel(canvasObject, kRed);
+  auto& cornerObject = canvasObject.CreateChild("Corner");  // after the whole first branch
+  auto& cornerRect = cornerObject.AddComponent<engine::RectTransform>();
+  cornerRect.anchorMin = cornerRect.anchorMax = cornerRect.pivot = {0.0f, 0.0f};
+  cornerRect.sizeDelta = {20.0f, 20.0f};
+  auto& corner = cornerObject.AddComponent<engine::UIImage>();
+  corner.color = kBlue;
+  Frame();
+  EXPECT_TRUE(SameColor(render_->PixelAt(100, 50), kRed));
+
+  // Deeper levels appear once the walk has run: the branch gets longer than any frame before.
+  engine::GameObject* deepest = &top;
+  for (int level = 0; level < 6; ++level) deepest = &addLevel(*deepest, level % 2 ? kRed : kGreen);
+  Frame();
+  Frame();
+  EXPECT_TRUE(SameColor(render_->PixelAt(100, 50), kRed)) << Describe(render_->PixelAt(100, 50));
+  EXPECT_TRUE(SameColor(render_->PixelAt(5, 95), kBlue)) << Describe(render_->PixelAt(5, 95));
+  EXPECT_EQ(render_->RaycastUI({100.0f, 50.0f}), deepest->GetComponent<engine::UIImage>());
+  EXPECT_EQ(render_->RaycastUI({5.0f, 95.0f}), &corner);
+}
+
 TEST_F(RenderTest, TextIsDrawnWithTheGameFont) {
   if (!render_->FontsAvailable()) GTEST_SKIP() << "no DejaVu font on this machine";
   auto& canvasObject = rt_.scene().CreateGameObject("Canvas");

@@ -80,8 +80,9 @@ void RoundHud::OnTimerChanged(float seconds) {
   const int minutes = std::max(0, total / 60);
   const int secs = std::max(0, total % 60);
   const int hundredths = std::max(0, (Truncate(seconds * 1000.0f) % 1000) / 10);
-  std::string text = FormatClock(minutes, secs, hundredths);
-  if (secs <= 3 && minutes <= 0) {
+  const std::string clockText = FormatClock(minutes, secs, hundredths);
+  const bool warning = secs <= 3 && minutes <= 0;
+  if (warning) {
     if (secs != lastWarnedSecond) {
       lastWarnedSecond = secs;
       if (engine::Animator* clock = timerAnimator.Get()) {
@@ -92,10 +93,13 @@ void RoundHud::OnTimerChanged(float seconds) {
         return;
       }
     }
-    text = kWarningPrefix + text + kWarningSuffix;
   }
   if (engine::UIText* clock = timerText.Get()) {
-    clock->text = text;
+    // Written in place, so that the text keeps its buffer from one second to the next.
+    clock->text.clear();
+    if (warning) clock->text += kWarningPrefix;
+    clock->text += clockText;
+    if (warning) clock->text += kWarningSuffix;
   } else {
     engine::Log::Error("RoundHud.OnTimerChanged: the HUD has no clock text");
   }
