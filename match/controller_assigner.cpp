@@ -75,14 +75,14 @@ void ControllerAssigner::OnControllerDisconnected(const engine::ControllerEventA
   }
 }
 
+engine::InputPlayer* ControllerAssigner::JoinedPlayer(int id) {
+  return id == engine::InputPlayer::kSystemId ? nullptr : engine::InputSystem::Get().GetPlayer(id);
+}
+
 std::vector<engine::InputPlayer*> ControllerAssigner::JoinedPlayers() const {
   std::vector<engine::InputPlayer*> players;
-  engine::InputSystem& input = engine::InputSystem::Get();
-  for (int id : joinedPlayers) {
-    if (engine::InputPlayer* player = input.GetPlayer(id); player && id != engine::InputPlayer::kSystemId) {
-      players.push_back(player);
-    }
-  }
+  for (int id : joinedPlayers)
+    if (engine::InputPlayer* player = JoinedPlayer(id)) players.push_back(player);
   return players;
 }
 

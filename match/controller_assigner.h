@@ -27,6 +27,8 @@ class ControllerAssigner : public Singleton<ControllerAssigner> {
 
   /// The joined players, in the kit's order; empty until the first rebuild.
   std::vector<engine::InputPlayer*> JoinedPlayers() const;
+  /// The input player a joined id stands for, or null (the system player never joins).
+  static engine::InputPlayer* JoinedPlayer(int id);
   const std::vector<int>& JoinedPlayerIds() const { return joinedPlayers; }
   void SetJoinedPlayers(std::vector<int> ids) { joinedPlayers = std::move(ids); }
 

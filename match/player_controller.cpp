@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/game_utils.h"
+#include "foundation/instance_roster.h"
 #include "match/layers.h"
 #include "match/round_manager.h"
 #include "platform/game_object.h"
@@ -50,6 +51,10 @@ void PlayUnlessPlaying(const engine::Handle<engine::AudioSource>& source) {
 void PlayerController::DeclareInjectedFields(Injection::InjectedFields& fields) {
   fields.Add(motor, Injection::InjectFromSelfAttribute{});
 }
+
+PlayerController::PlayerController() { InstanceRoster<PlayerController>::Join(*this); }
+
+PlayerController::~PlayerController() { InstanceRoster<PlayerController>::Leave(*this); }
 
 void PlayerController::Awake() {
   Injection::Injector::Inject(*this);
@@ -123,7 +128,7 @@ void PlayerController::ResetState() {
   EndWallSlide();
   state = PlayerState::Normal;
   stateTime = 0.0f;
-  SetAnimatorTrigger(kResetTrigger);
+  SetAnimatorTrigger(kResetTriggerId);
 }
 
 void PlayerController::SetPassive() {
@@ -223,9 +228,9 @@ void PlayerController::Update() {
   if (motor && motor->contacts.landed) {
     ResetState();
     if (requestedFallSpeed_ < kHardLandingSpeed) {
-      SetAnimatorTrigger(kHardLandingTrigger);
+      SetAnimatorTrigger(kHardLandingTriggerId);
     } else if (requestedFallSpeed_ < kSoftLandingSpeed) {
-      SetAnimatorTrigger(kSoftLandingTrigger);
+      SetAnimatorTrigger(kSoftLandingTriggerId);
     }
     Emit(jumpDust);
     airJumpUsed = false;
@@ -269,8 +274,8 @@ void PlayerController::Update() {
   }
 
   const bool againstWall = motor && (motor->contacts.left || motor->contacts.right);
-  SetAnimatorFloat(kSpeedFloat, againstWall ? 0.0f : std::abs(moveInput));
-  SetAnimatorFloat(kVerticalSpeedFloat, velocity.y);
+  SetAnimatorFloat(kSpeedFloatId, againstWall ? 0.0f : std::abs(moveInput));
+  SetAnimatorFloat(kVerticalSpeedFloatId, velocity.y);
 
   leftHeldBefore = leftHeld;
   rightHeldBefore = rightHeld;
@@ -340,7 +345,7 @@ void PlayerController::ResolveDirection() {
 }
 
 void PlayerController::NormalStep(float dt, bool grounded) {
-  SetAnimatorBool(kGroundedBool, grounded);
+  SetAnimatorBool(kGroundedBoolId, grounded);
   // Block is read whether or not the character may act.
   const engine::InputPlayer* input = Input();
   blockHeld = input && input->GetButton(engine::InputAction::Block);
@@ -374,7 +379,7 @@ void PlayerController::JumpStep(bool grounded) {
       Emit(airJumpEffect);
     }
     velocity.y = jumpSpeed * (boostedJump ? kBoostedJumpFactor : 1.0f);
-    SetAnimatorTrigger(kJumpTrigger);
+    SetAnimatorTrigger(kJumpTriggerId);
     jumpPressed = jumpHeld = forcedJump = boostedJump = false;
     jumpHoldTime = 0.0f;
     if (grounded) Emit(jumpDust);
@@ -383,8 +388,7 @@ void PlayerController::JumpStep(bool grounded) {
       PlayUnlessPlaying(jumpSound);
     } else {
       if (animator && animator->controller) {
-        const int airJumpState = engine::Animator::StringToHash(kAirJumpState);
-        if (animator->controller->StateIndex(airJumpState) >= 0) animator->Play(airJumpState, 0.0f);
+        if (animator->controller->StateIndex(kAirJumpStateId) >= 0) animator->Play(kAirJumpStateId, 0.0f);
       }
       PlayUnlessPlaying(airJumpSound);
     }
@@ -438,14 +442,14 @@ void PlayerController::Effects(bool grounded) {
   }
 }
 
-void PlayerController::SetAnimatorTrigger(const char* name) {
-  if (animator) animator->SetTrigger(engine::Animator::StringToHash(name));
+void PlayerController::SetAnimatorTrigger(int id) {
+  if (animator) animator->SetTrigger(id);
 }
 
-void PlayerController::SetAnimatorBool(const char* name, bool value) {
-  if (animator) animator->SetBool(engine::Animator::StringToHash(name), value);
+void PlayerController::SetAnimatorBool(int id, bool value) {
+  if (animator) animator->SetBool(id, value);
 }
 
-void PlayerController::SetAnimatorFloat(const char* name, float value) {
-  if (animator) animator->SetFloat(engine::Animator::StringToHash(name), value);
+void PlayerController::SetAnimatorFloat(int id, float value) {
+  if (animator) animator->SetFloat(id, value);
 }

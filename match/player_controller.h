@@ -191,6 +191,8 @@ class PlayerController : public Hittable, public Injection::Injectable {
 
   // Engine messages.
   void DeclareInjectedFields(Injection::InjectedFields& fields) override;
+  PlayerController();
+  ~PlayerController() override;
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
@@ -289,9 +291,24 @@ class PlayerController : public Hittable, public Injection::Injectable {
   void WallSlideStep(float dt, bool grounded);
   /// Leaving a wall slide by any way: the character's own gravity and pose come back.
   void EndWallSlide();
-  void SetAnimatorTrigger(const char* name);
-  void SetAnimatorBool(const char* name, bool value);
-  void SetAnimatorFloat(const char* name, float value);
+  // The animator names above as ids, resolved once: the character sets several of them every frame.
+  static inline const int kResetTriggerId = engine::Animator::StringToHash(kResetTrigger);
+  static inline const int kGroundedBoolId = engine::Animator::StringToHash(kGroundedBool);
+  static inline const int kBlockBoolId = engine::Animator::StringToHash(kBlockBool);
+  static inline const int kWallBoolId = engine::Animator::StringToHash(kWallBool);
+  static inline const int kJumpTriggerId = engine::Animator::StringToHash(kJumpTrigger);
+  static inline const int kAirJumpStateId = engine::Animator::StringToHash(kAirJumpState);
+  static inline const int kHardLandingTriggerId = engine::Animator::StringToHash(kHardLandingTrigger);
+  static inline const int kSoftLandingTriggerId = engine::Animator::StringToHash(kSoftLandingTrigger);
+  static inline const int kSpeedFloatId = engine::Animator::StringToHash(kSpeedFloat);
+  static inline const int kVerticalSpeedFloatId = engine::Animator::StringToHash(kVerticalSpeedFloat);
+  static inline const int kKickTriggerId = engine::Animator::StringToHash(kKickTrigger);
+  static inline const int kStunTriggerId = engine::Animator::StringToHash(kStunTrigger);
+  static inline const int kHurtTriggerId = engine::Animator::StringToHash(kHurtTrigger);
+  static inline const int kDeathTriggerId = engine::Animator::StringToHash(kDeathTrigger);
+  void SetAnimatorTrigger(int id);
+  void SetAnimatorBool(int id, bool value);
+  void SetAnimatorFloat(int id, float value);
   bool KeyboardDownHeld() const;
 
   engine::Connection triggerEntered_;

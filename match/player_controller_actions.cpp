@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "match/aim_indicator.h"
 #include "match/camera_shake.h"
@@ -20,12 +21,17 @@ constexpr float kKickFreezePerStrength = 0.05f;
 constexpr float kKickShakeDurationPerStrength = 0.05f;
 constexpr float kKickShakeMagnitudePerStrength = 0.025f;
 
-/// The first collider around `center` whose object holds a live item, in the order the query returns them.
+/// The first collider around `center` whose object holds an item, in the order the query returns them.
 ThrowableItem* FirstItemInReach(engine::Vector2 center, float radius) {
-  for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(center, radius)) {
-    if (!engine::IsAlive(collider)) continue;
-    ThrowableItem* item = collider->gameObject().GetComponent<ThrowableItem>();
-    if (engine::IsAlive(item)) return item;
+  // Every character asks every frame: one buffer serves them all. Nothing below calls out to game code,
+  // so no second query can run while this one's results are read.
+  static std::vector<engine::Collider2D*> inReach;
+  engine::Physics2D::OverlapCircleAll(center, radius, inReach);
+  // The query hands out only colliders that exist now, and GetComponent only components that do: a null
+  // test is all the liveness check these need.
+  for (engine::Collider2D* collider : inReach) {
+    if (!collider) continue;
+    if (ThrowableItem* item = collider->gameObject().GetComponent<ThrowableItem>()) return item;
   }
   return nullptr;
 }
@@ -97,7 +103,7 @@ void PlayerController::KickChargerHandOver() {
     kickCharger->kicksHeldOff = blockHeld;
     kickCharger->charging = chargeHeld;
   }
-  SetAnimatorBool(kBlockBool, blockHeld);
+  SetAnimatorBool(kBlockBoolId, blockHeld);
 }
 
 void PlayerController::PickUpOrThrow() {
@@ -154,7 +160,7 @@ engine::Coroutine PlayerController::KickRoutine(float strength, float recoilScal
   const float recoil = strength * recoilScale * kickRecoilSpeed;
   kickRecoil = IsFacingLeft() ? recoil : -recoil;
   SetBodySimulated(false);
-  SetAnimatorTrigger(kKickTrigger);
+  SetAnimatorTrigger(kKickTriggerId);
   co_await engine::WaitForSeconds{freezeTime};
   SetBodySimulated(true);
   frozen = false;

@@ -86,7 +86,7 @@ void PlayerController::TakeHit(engine::Vector3 impactVelocity, int damage, bool 
   velocity += impactVelocity * static_cast<float>(damage) * kKnockbackFactor;
   stats->hitsLeft = left;
   if (left >= 1) {
-    if (!silent) SetAnimatorTrigger(kHurtTrigger);
+    if (!silent) SetAnimatorTrigger(kHurtTriggerId);
   } else {
     Die();
   }
@@ -100,7 +100,7 @@ void PlayerController::Stun() {
   if (state == PlayerState::Stunned) return;
   EndWallSlide();
   state = PlayerState::Stunned;
-  SetAnimatorTrigger(kStunTrigger);
+  SetAnimatorTrigger(kStunTriggerId);
   stateTime = 0.0f;
   immunityTimer.Reset();
   runDustPlaying_ = false;
@@ -109,7 +109,7 @@ void PlayerController::Stun() {
 void PlayerController::Die() {
   EndWallSlide();
   state = PlayerState::Defeated;
-  SetAnimatorTrigger(kDeathTrigger);
+  SetAnimatorTrigger(kDeathTriggerId);
   stateTime = 0.0f;
 }
 

@@ -84,7 +84,7 @@ void PlayerController::WallCheck(bool grounded) {
     const float x = position.x + dx + (IsFacingLeft() ? wallOffset : -wallOffset);
     transform().SetPosition({x, position.y, position.z});
   }
-  SetAnimatorBool(kWallBool, true);
+  SetAnimatorBool(kWallBoolId, true);
 }
 
 void PlayerController::WallSlideStep(float dt, bool grounded) {
@@ -122,7 +122,7 @@ void PlayerController::EndWallSlide() {
   if (state != PlayerState::WallSlide) return;
   gravity = baseGravity_;
   wallLostTime = pushAwayTime = 0.0f;
-  SetAnimatorBool(kWallBool, false);
+  SetAnimatorBool(kWallBoolId, false);
 }
 
 void PlayerController::OnPadItemPanned(engine::TouchPad& /*pad*/, int item) {

@@ -1,5 +1,6 @@
 #include "match/smooth_follow_camera.h"
 
+#include "foundation/instance_roster.h"
 #include "foundation/tags.h"
 #include "match/player_controller.h"
 #include "platform/game_object.h"
@@ -18,7 +19,9 @@ void SmoothFollowCamera::Start() {
 
 void SmoothFollowCamera::Update() {
   if (target) return;
-  if (PlayerController* character = engine::FindObjectOfType<PlayerController>()) Follow(character->transform());
+  // Asked every frame until a character appears: the roster, not a scene search.
+  if (PlayerController* character = InstanceRoster<PlayerController>::FindFirstInScene(engine::ActiveScene()))
+    Follow(character->transform());
 }
 
 void SmoothFollowCamera::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/instance_roster.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 #include "platform/transform.h"
@@ -14,7 +15,7 @@ void WalkingCritter::Update() {
   }
   if (state == CritterState::Active) {
     if (!target) {
-      target = engine::FindObjectOfType<PlayerController>();
+      target = InstanceRoster<PlayerController>::FindFirstInScene(engine::ActiveScene());
       // No character yet: try again next frame.
       if (!target) return;
       const engine::Vector2 d = GetDirectionToTarget();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -32,34 +35,42 @@ float PropertyCurve::Evaluate(float time) const {
 
 int AnimatorController::AddParameter(std::string_view name, AnimatorParameterType type, float defaultValue) {
   const int id = Animator::StringToHash(name);
-  if (ParameterIndex(id) < 0) parameters_.push_back({id, std::string(name), type, defaultValue});
+  if (ParameterIndex(id) < 0) {
+    parameters_.push_back({id, std::string(name), type, defaultValue});
+    Remember(parameterIndexById_, id, parameters_.size() - 1);
+  }
   return id;
 }
 
 int AnimatorController::AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip, float speed) {
-  states_.push_back({std::string(name), Animator::StringToHash(name), std::move(clip), speed});
+  const int nameHash = Animator::StringToHash(name);
+  states_.push_back({std::string(name), nameHash, std::move(clip), speed});
+  // A second state of the same name is reachable by index only, as before: the first one keeps the name.
+  if (StateIndex(nameHash) < 0) Remember(stateIndexById_, nameHash, states_.size() - 1);
   return static_cast<int>(states_.size()) - 1;
 }
 
-int AnimatorController::ParameterIndex(int id) const {
-  for (std::size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].id == id) return static_cast<int>(i);
-  return -1;
-}
-
-int AnimatorController::StateIndex(int nameHash) const {
-  for (std::size_t i = 0; i < states_.size(); ++i)
-    if (states_[i].nameHash == nameHash) return static_cast<int>(i);
-  return -1;
+void AnimatorController::Remember(std::vector<int>& table, int id, std::size_t index) {
+  if (id <= 0) return;
+  const auto slot = static_cast<std::size_t>(id);
+  if (table.size() <= slot) table.resize(slot + 1, 0);
+  table[slot] = static_cast<int>(index) + 1;
 }
 
 // ---- Animator
 
+namespace {
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+}  // namespace
+
 int Animator::StringToHash(std::string_view name) {
-  // Interned rather than hashed: two names can never share an id.
-  static std::unordered_map<std::string, int> ids;
-  auto it = ids.find(std::string(name));
-  if (it != ids.end()) return it->second;
+  // Interned rather than hashed: two names can never share an id. Looked up by view, so that a lookup of
+  // a known name builds no string.
+  static std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+  if (auto it = ids.find(name); it != ids.end()) return it->second;
   const int id = static_cast<int>(ids.size()) + 1;
   ids.emplace(std::string(name), id);
   return id;
@@ -204,10 +215,13 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
   if (clip.events.empty()) return;
   const int stateAtStart = state_;
   auto inWindow = [&](float t, float a, float b) { return (t > a || (includeFrom && t >= a)) && t <= b; };
-  std::vector<const AnimationEvent*> due;
+  // The names are copied before any is sent: a receiver may change what this animator plays.
+  std::vector<std::string> due;
+  due.swap(dueScratch_);
+  due.clear();
   if (!clip.loop || !(clip.length > 0.0f)) {
     for (const AnimationEvent& e : clip.events)
-      if (inWindow(e.time, from, to)) due.push_back(&e);
+      if (inWindow(e.time, from, to)) due.push_back(e.method);
   } else {
     // Looping clips: each cycle the window covers fires its events once, in order.
     const long firstCycle = static_cast<long>(std::floor(from / clip.length));
@@ -215,22 +229,20 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     for (long cycle = firstCycle; cycle <= lastCycle; ++cycle) {
       const float base = static_cast<float>(cycle) * clip.length;
       for (const AnimationEvent& e : clip.events)
-        if (inWindow(base + e.time, from, to)) due.push_back(&e);
+        if (inWindow(base + e.time, from, to)) due.push_back(e.method);
     }
   }
-  const std::vector<std::string> methods = [&] {
-    std::vector<std::string> out;
-    for (const AnimationEvent* e : due) out.push_back(e->method);
-    return out;
-  }();
-  for (const std::string& method : methods) {
+  for (const std::string& method : due) {
     SendEvent(method);
-    if (state_ != stateAtStart || IsDestroyPending()) return;
+    if (state_ != stateAtStart || IsDestroyPending()) break;
   }
+  if (due.capacity() > dueScratch_.capacity()) dueScratch_.swap(due);
 }
 
 void Animator::SendEvent(const std::string& method) {
   std::vector<Handle<Component>> receivers;
+  receivers.swap(receiverScratch_);
+  receivers.clear();
   for (const auto& c : gameObject().components()) receivers.emplace_back(c.get());
   bool answered = false;
   for (const Handle<Component>& handle : receivers) {
@@ -238,14 +250,27 @@ void Animator::SendEvent(const std::string& method) {
     if (!c || c->IsDestroyPending()) continue;
     Runtime::Guard(*c, "OnAnimationEvent", [&] { answered = c->OnAnimationEvent(method) || answered; });
   }
+  receivers.clear();  // no handle outlives the call
+  if (receivers.capacity() > receiverScratch_.capacity()) receiverScratch_.swap(receivers);
   if (!answered && std::find(unansweredEvents_.begin(), unansweredEvents_.end(), method) == unansweredEvents_.end()) {
     unansweredEvents_.push_back(method);
     Log::Warning("Animation event '" + method + "' on '" + gameObject().name() + "' has no receiver");
   }
 }
 
-GameObject* Animator::Resolve(const PropertyCurve& curve) {
-  Binding& b = bindings_[&curve];
+Animator::ClipBindings& Animator::BindingsOf(const AnimationClip& clip) {
+  // A handful of clips per controller, and the same one frame after frame: the last one is tried first.
+  if (lastBindings_ >= bindings_.size() || bindings_[lastBindings_].clip != &clip) {
+    auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const ClipBindings& b) { return b.clip == &clip; });
+    if (it == bindings_.end()) it = bindings_.insert(bindings_.end(), ClipBindings{&clip, {}});
+    lastBindings_ = static_cast<std::size_t>(it - bindings_.begin());
+  }
+  ClipBindings& found = bindings_[lastBindings_];
+  if (found.curves.size() < clip.curves.size()) found.curves.resize(clip.curves.size());
+  return found;
+}
+
+GameObject* Animator::Resolve(Binding& b, const PropertyCurve& curve) {
   if (!b.resolved) {
     b.resolved = true;
     if (curve.path.empty()) {
@@ -269,8 +294,11 @@ GameObject* Animator::Resolve(const PropertyCurve& curve) {
 
 void Animator::Apply(const AnimationClip& clip, float time) {
   const float local = clip.loop && clip.length > 0.0f ? std::fmod(time, clip.length) : time;
-  for (const PropertyCurve& curve : clip.curves) {
-    GameObject* target = Resolve(curve);
+  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+    const PropertyCurve& curve = clip.curves[i];
+    // Looked up again for each curve: a curve's write (an Active key) can wake code that touches this
+    // animator, and the list of bound clips may grow meanwhile.
+    GameObject* target = Resolve(BindingsOf(clip).curves[i], curve);
     if (!target) continue;
     const float v = curve.Evaluate(local);
     Transform& tr = target->transform();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "platform/component.h"
@@ -113,12 +113,22 @@ class AnimatorController {
   const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
   int defaultState() const { return defaultState_; }
   /// Index of a parameter id, or -1.
-  int ParameterIndex(int id) const;
-  int StateIndex(int nameHash) const;
+  int ParameterIndex(int id) const { return IndexOf(parameterIndexById_, id); }
+  /// Index of the first state with this name hash, or -1.
+  int StateIndex(int nameHash) const { return IndexOf(stateIndexById_, nameHash); }
 
  private:
+  // Ids are small interned numbers, so an id-indexed table answers the per-frame lookups (every set, get
+  // and condition) without a search. An entry holds index + 1; 0 is "none".
+  static int IndexOf(const std::vector<int>& table, int id) {
+    return id > 0 && static_cast<std::size_t>(id) < table.size() ? table[static_cast<std::size_t>(id)] - 1 : -1;
+  }
+  static void Remember(std::vector<int>& table, int id, std::size_t index);
+
   std::vector<Parameter> parameters_;
   std::vector<AnimatorState> states_;
+  std::vector<int> parameterIndexById_;
+  std::vector<int> stateIndexById_;
   std::vector<AnimatorTransition> transitions_;
   int defaultState_ = 0;
 };
@@ -136,7 +146,7 @@ class Animator : public Component {
   /// The clip of a non-looping state has reached its end (the state's name hash). Raised once per play.
   Event<int> StateFinished;
 
-  /// The run-wide id of a parameter or state name; resolve names once and keep the id.
+  /// The run-wide id of a parameter or state name (never 0); resolve names once and keep the id.
   static int StringToHash(std::string_view name);
 
   void Awake() override;
@@ -167,6 +177,11 @@ class Animator : public Component {
     bool resolved = false;
     Handle<GameObject> object;
   };
+  /// The targets of one clip's curves, by curve index, found on the clip's first use.
+  struct ClipBindings {
+    const AnimationClip* clip = nullptr;
+    std::vector<Binding> curves;
+  };
 
   void EnsureValues();
   void SetValue(int id, float value, AnimatorParameterType type);
@@ -176,7 +191,8 @@ class Animator : public Component {
   void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
   void SendEvent(const std::string& method);
   void Apply(const AnimationClip& clip, float time);
-  GameObject* Resolve(const PropertyCurve& curve);
+  ClipBindings& BindingsOf(const AnimationClip& clip);
+  GameObject* Resolve(Binding& binding, const PropertyCurve& curve);
 
   const AnimatorController* valuesFor_ = nullptr;
   std::vector<float> values_;
@@ -184,8 +200,13 @@ class Animator : public Component {
   float time_ = 0.0f;     // seconds into the state's clip, unwrapped
   bool entered_ = false;  // the events at the state's start are still to fire
   bool finishedReported_ = false;
-  std::unordered_map<const PropertyCurve*, Binding> bindings_;
+  std::vector<ClipBindings> bindings_;
+  std::size_t lastBindings_ = 0;
   std::vector<std::string> unansweredEvents_;  // warned once each
+  // Kept between frames so that firing events allocates nothing; a nested call (an event handler that
+  // advances this animator) finds them taken and uses its own.
+  std::vector<std::string> dueScratch_;
+  std::vector<Handle<Component>> receiverScratch_;
   friend class AnimationSystem;
   bool dueThisFrame_ = false;  // found when the frame's animation began
 };

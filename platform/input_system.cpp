@@ -53,6 +53,11 @@ InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {
   system_ = std::make_unique<InputPlayer>(*this, InputPlayer::kSystemId, "System");
   for (int i = 0; i < kPlayerCount; ++i)
     players_.push_back(std::make_unique<InputPlayer>(*this, i, "Player" + std::to_string(i + 1)));
+  allPlayerList_.push_back(system_.get());
+  for (auto& p : players_) {
+    playerList_.push_back(p.get());
+    allPlayerList_.push_back(p.get());
+  }
   players_[0]->keyboard_ = true;
   players_[0]->mouse_ = true;
   if (!runtime_.headless()) EnableGamepads();
@@ -61,30 +66,24 @@ InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {
 }
 
 InputSystem::~InputSystem() {
+  if (found_ == this) found_ = nullptr;
   for (auto& pad : gamepads_)
     if (pad.controller) SDL_GameControllerClose(pad.controller);
   gamepads_.clear();
   if (gamepadsEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-InputSystem& InputSystem::Get() { return Runtime::Current()->GetOrAddSystem<InputSystem>(); }
+InputSystem& InputSystem::Get() {
+  Runtime* runtime = Runtime::Current();
+  if (found_ && &found_->runtime_ == runtime) return *found_;
+  found_ = &runtime->GetOrAddSystem<InputSystem>();
+  return *found_;
+}
 
 InputPlayer* InputSystem::GetPlayer(int id) {
   if (id == InputPlayer::kSystemId) return system_.get();
   if (id < 0 || id >= kPlayerCount) return nullptr;
   return players_[static_cast<std::size_t>(id)].get();
-}
-
-std::vector<InputPlayer*> InputSystem::Players() {
-  std::vector<InputPlayer*> out;
-  for (auto& p : players_) out.push_back(p.get());
-  return out;
-}
-
-std::vector<InputPlayer*> InputSystem::AllPlayers() {
-  std::vector<InputPlayer*> out{system_.get()};
-  for (auto& p : players_) out.push_back(p.get());
-  return out;
 }
 
 bool InputSystem::EnableGamepads() {

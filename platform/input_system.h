@@ -50,10 +50,10 @@ class InputSystem : public RuntimeSystem {
 
   /// Null for an unknown id; InputPlayer::kSystemId is the system player.
   InputPlayer* GetPlayer(int id);
-  /// The game's players in id order, without the system player.
-  std::vector<InputPlayer*> Players();
+  /// The game's players in id order, without the system player. The list is fixed for the system's life.
+  const std::vector<InputPlayer*>& Players() const { return playerList_; }
   /// The system player first, then the game's players.
-  std::vector<InputPlayer*> AllPlayers();
+  const std::vector<InputPlayer*>& AllPlayers() const { return allPlayerList_; }
   static constexpr int kPlayerCount = 4;
 
   /// Raised after the kit assigned (or freed) the controller.
@@ -144,9 +144,14 @@ class InputSystem : public RuntimeSystem {
   void SetTouch(std::int64_t finger, Vector2 position, bool down);
   Gamepad* FindGamepad(int instanceId);
 
+  /// The system Get() found last, so that the reads of every frame skip the runtime's system search.
+  static inline InputSystem* found_ = nullptr;
+
   Runtime& runtime_;
   std::unique_ptr<InputPlayer> system_;
   std::vector<std::unique_ptr<InputPlayer>> players_;
+  std::vector<InputPlayer*> playerList_;
+  std::vector<InputPlayer*> allPlayerList_;
   std::vector<Gamepad> gamepads_;
   std::deque<PendingEvent> pending_;
   bool gamepadsEnabled_ = false;

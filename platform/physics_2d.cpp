@@ -124,9 +124,15 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask lay
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, LayerMask layerMask,
                                                      QueryTriggers triggers) {
   std::vector<Collider2D*> out;
-  if (PhysicsWorld* world = WorldOrLog("OverlapCircleAll"))
-    world->OverlapCircle(center, radius, layerMask, triggers, out, false);
+  OverlapCircleAll(center, radius, out, layerMask, triggers);
   return out;
+}
+
+void Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& results, LayerMask layerMask,
+                                 QueryTriggers triggers) {
+  results.clear();
+  if (PhysicsWorld* world = WorldOrLog("OverlapCircleAll"))
+    world->OverlapCircle(center, radius, layerMask, triggers, results, false);
 }
 
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask layerMask,

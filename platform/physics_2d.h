@@ -124,6 +124,10 @@ class Physics2D {
   static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
                                                    LayerMask layerMask = kDefaultRaycastLayers,
                                                    QueryTriggers triggers = QueryTriggers::Ignore);
+  /// The same into `results` (emptied first), for a query made every frame: the buffer's room is reused.
+  static void OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& results,
+                               LayerMask layerMask = kDefaultRaycastLayers,
+                               QueryTriggers triggers = QueryTriggers::Ignore);
   /// A box of `size` centred on `center`, turned by `angle` degrees.
   static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle,
                                 LayerMask layerMask = kDefaultRaycastLayers,

@@ -29,10 +29,14 @@ bool Contains(const std::vector<GameObject*>& chain, const GameObject* object) {
 
 }  // namespace
 
+bool UIInputModule::Drives(const InputPlayer& player) {
+  return player.isPlaying() || player.hasKeyboard() || player.joystickCount() > 0;
+}
+
 std::vector<InputPlayer*> UIInputModule::DrivingPlayers() {
   std::vector<InputPlayer*> out;
   for (InputPlayer* player : InputSystem::Get().Players())
-    if (player->isPlaying() || player->hasKeyboard() || player->joystickCount() > 0) out.push_back(player);
+    if (Drives(*player)) out.push_back(player);
   return out;
 }
 
@@ -128,7 +132,9 @@ void UIInputModule::ProcessNavigation(EventSystem& system) {
   MoveDirection move = MoveDirection::None;
   bool submit = false;
   bool cancel = false;
-  for (InputPlayer* player : DrivingPlayers()) {
+  // Read in place rather than through DrivingPlayers(), which builds a list, every frame.
+  for (InputPlayer* player : InputSystem::Get().Players()) {
+    if (!Drives(*player)) continue;
     const auto slot = static_cast<std::size_t>(player->id()) % held_.size();
     bool fire = false;
     const MoveDirection direction = ReadDirection(*player, held_[slot], fire);

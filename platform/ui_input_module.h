@@ -33,6 +33,8 @@ class UIInputModule : public Component {
 
   /// The players the module listens to this frame.
   static std::vector<InputPlayer*> DrivingPlayers();
+  /// Whether the module listens to this player this frame.
+  static bool Drives(const InputPlayer& player);
 
   void LateUpdate() override;
   void OnDisable() override;

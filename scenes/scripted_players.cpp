@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/instance_roster.h"
 #include "match/aim_indicator.h"
 #include "match/kickable_body.h"
 #include "match/player_controller.h"
@@ -52,7 +53,9 @@ void ScriptedPlayers::Update() {
   const float dt = engine::Time::deltaTime();
   const KickableBody* ball = FindBall();
   std::array<bool, 4> driven{};
-  engine::ActiveScene().FindObjectsOfType(characters_);
+  // The characters' roster rather than a scene search every frame; Drive only injects input, so none of
+  // them can go away while the list is read.
+  InstanceRoster<PlayerController>::FindInScene(engine::ActiveScene(), characters_);
   for (PlayerController* character : characters_) {
     const engine::InputPlayer* input = character->Input();
     if (!input || input->id() < 0 || input->id() >= static_cast<int>(pads_.size())) continue;

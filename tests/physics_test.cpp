@@ -875,6 +875,15 @@ TEST_F(PhysicsQueries, OverlapsByMaskAndTriggerChoiceInCreationOrder) {
   EXPECT_EQ(Physics2D::OverlapCircleAll({4.5f, 0}, 1.2f, Physics2D::kAllLayers, QueryTriggers::Collide),
             (List{box_, trigger_}));
 
+  // Into a reused buffer: what was in it before is gone, the answers are the same.
+  List buffer{trigger_, trigger_, trigger_};
+  Physics2D::OverlapCircleAll({1.5f, 0}, 1.1f, buffer);
+  EXPECT_EQ(buffer, (List{circle_, box_}));
+  Physics2D::OverlapCircleAll({4.5f, 0}, 1.2f, buffer, Physics2D::kAllLayers, QueryTriggers::Collide);
+  EXPECT_EQ(buffer, (List{box_, trigger_}));
+  Physics2D::OverlapCircleAll({1.5f, 0}, 0.9f, buffer);
+  EXPECT_EQ(buffer, List{});
+
   // A box turned 45 degrees reaches its corner further out than its side.
   EXPECT_EQ(Physics2D::OverlapBox({1.1f, 0}, {1, 1}, 0), nullptr);
   EXPECT_EQ(Physics2D::OverlapBox({1.1f, 0}, {1, 1}, 45), circle_);

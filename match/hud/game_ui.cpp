@@ -96,8 +96,10 @@ void GameUI::Update() {
   if (ResultPanelActive()) return;
   const ControllerAssigner* assigner = ControllerAssigner::Instance();
   if (!assigner) return;
-  for (engine::InputPlayer* player : assigner->JoinedPlayers()) {
-    if (player->GetButtonDown(engine::InputAction::Menu)) {
+  // By id, in place: JoinedPlayers() would build a list every frame. TogglePause ends the walk at once.
+  for (const int id : assigner->JoinedPlayerIds()) {
+    engine::InputPlayer* player = ControllerAssigner::JoinedPlayer(id);
+    if (player && player->GetButtonDown(engine::InputAction::Menu)) {
       pausingPlayer = player->id();
       TogglePause(player);
       return;
