@@ -543,7 +543,7 @@ BENCHMARK(BM_MatchStepVsBox2D)
     ->Args({128, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3.0);
+    ->MinTime(1.0);
 
 void BM_FiveGoalMatch(benchmark::State& state) {
   for (auto _ : state) {

@@ -91,7 +91,7 @@ void Collider2D::OnDisable() {
 void Collider2D::MarkShapeDirty() {
   shapeDirty_ = true;
   if (registryIndex_ >= 0)
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->MarkDirty();
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->ColliderChanged(*this);
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {

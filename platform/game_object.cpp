@@ -1,5 +1,6 @@
 #include "platform/game_object.h"
 
+#include "platform/physics_world.h"
 #include "platform/scene.h"
 
 namespace engine {
@@ -36,6 +37,13 @@ GameObject& GameObject::CreateChild(std::string childName) {
   GameObject& child = scene_->CreateGameObject(std::move(childName));
   child.transform().SetParent(transform_, false);
   return child;
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (!transform_->collidersHere_.empty())
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->LayerChanged(*this);
 }
 
 bool GameObject::activeInHierarchy() const {

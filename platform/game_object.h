@@ -136,7 +136,8 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  /// The physics world takes the new layer for this object's colliders at its next step.
+  void SetLayer(int layer);
 
   /// Survives scene loads (applies to the root of this object's hierarchy).
   bool persistent() const { return persistent_; }

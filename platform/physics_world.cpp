@@ -4,9 +4,11 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/box2d_types.h"
 #include "platform/game_object.h"
@@ -230,30 +232,100 @@ PhysicsWorld* PhysicsWorld::Get() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Index sets
+
+void PhysicsWorld::IndexSet::Insert(std::size_t index) {
+  const std::size_t word = index / 64;
+  if (word >= words_.size()) words_.resize(word + 1, 0);
+  words_[word] |= std::uint64_t{1} << (index % 64);
+  any_ = true;
+}
+
+void PhysicsWorld::IndexSet::Erase(std::size_t index) {
+  const std::size_t word = index / 64;
+  if (word < words_.size()) words_[word] &= ~(std::uint64_t{1} << (index % 64));
+}
+
+void PhysicsWorld::IndexSet::Move(std::size_t from, std::size_t to) {
+  const std::size_t word = from / 64;
+  if (word >= words_.size()) return;
+  const std::uint64_t bit = std::uint64_t{1} << (from % 64);
+  if (!(words_[word] & bit)) return;
+  words_[word] &= ~bit;
+  Insert(to);
+}
+
+template <typename Visit>
+void PhysicsWorld::IndexSet::Drain(Visit&& visit) {
+  if (!any_) return;
+  any_ = false;
+  for (std::size_t w = 0; w < words_.size(); ++w) {
+    std::uint64_t bits = std::exchange(words_[w], 0);
+    while (bits) {
+      const int bit = std::countr_zero(bits);
+      bits &= bits - 1;
+      visit(w * 64 + static_cast<std::size_t>(bit));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Registration
 
-// Removes an entry in constant time: the last entry takes its place and learns its new index.
-template <typename T>
-void PhysicsWorld::Unregister(std::vector<Handle<T>>& registry, T& entry) {
+// Removes an entry in constant time: the last entry takes its place, learns its new index and takes over
+// its marks in `marks`.
+template <typename T, typename... Sets>
+void PhysicsWorld::Unregister(std::vector<Handle<T>>& registry, T& entry, Sets&... marks) {
   if (entry.registryIndex_ < 0) return;
   const auto index = static_cast<std::size_t>(entry.registryIndex_);
-  if (index + 1 != registry.size()) {
+  const std::size_t last = registry.size() - 1;
+  (marks.Erase(index), ...);
+  if (index != last) {
     registry[index] = std::move(registry.back());
     if (T* moved = registry[index].RawUnchecked()) moved->registryIndex_ = static_cast<int>(index);
+    (marks.Move(last, index), ...);
   }
   registry.pop_back();
   entry.registryIndex_ = -1;
+  Untrack(entry);
+}
+
+// The transforms know which registered bodies and colliders they carry, so that a move reaches them.
+void PhysicsWorld::Track(Rigidbody2D& body) {
+  Transform& t = body.transform();
+  t.bodiesHere_.push_back(&body);
+  t.CountPhysics(1, moved_);
+}
+
+void PhysicsWorld::Track(Collider2D& collider) {
+  Transform& t = collider.transform();
+  t.collidersHere_.push_back(&collider);
+  t.CountPhysics(1, moved_);
+}
+
+void PhysicsWorld::Untrack(Rigidbody2D& body) {
+  Transform& t = body.transform();
+  t.bodiesHere_.erase(std::remove(t.bodiesHere_.begin(), t.bodiesHere_.end(), &body), t.bodiesHere_.end());
+  t.CountPhysics(-1, moved_);
+}
+
+void PhysicsWorld::Untrack(Collider2D& collider) {
+  Transform& t = collider.transform();
+  auto& here = t.collidersHere_;
+  here.erase(std::remove(here.begin(), here.end(), &collider), here.end());
+  t.CountPhysics(-1, moved_);
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody2D& body) {
   if (body.registryIndex_ < 0) {
     body.registryIndex_ = static_cast<int>(bodies_.size());
     bodies_.emplace_back(&body);
+    Track(body);
   }
   b2Body* b = EnsureBody(body);
   b->SetEnabled(body.simulated_);
   ReattachUnder(body);
-  dirty_ = true;
+  rescanDue_ = true;
 }
 
 b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& body) {
@@ -279,17 +351,18 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
     // colliders find a new body at the next sync.
     world_->DestroyBody(body.body_);
     body.body_ = nullptr;
-    for (const auto& handle : colliders_) {
-      Collider2D* c = handle.RawUnchecked();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+      Collider2D* c = colliders_[i].RawUnchecked();
       if (c && c->body_.RawUnchecked() == &body) {
         c->fixtures_.clear();
         c->body_.Reset();
         c->needsAttach_ = true;
+        collidersToSync_.Insert(i);
       }
     }
   }
-  Unregister(bodies_, body);
-  dirty_ = true;
+  Unregister(bodies_, body, bodiesToSync_);
+  rescanDue_ = true;
 }
 
 void PhysicsWorld::ReattachUnder(Rigidbody2D& body) {
@@ -299,27 +372,43 @@ void PhysicsWorld::ReattachUnder(Rigidbody2D& body) {
     for (Transform* t = &c->transform(); t; t = t->parent()) {
       Rigidbody2D* nearest = t->gameObject().GetComponent<Rigidbody2D>();
       if (nearest && !nearest->IsDestroyPending()) {
-        if (nearest == &body) c->needsAttach_ = true;
+        if (nearest == &body) {
+          c->needsAttach_ = true;
+          collidersToSync_.Insert(static_cast<std::size_t>(c->registryIndex_));
+        }
         break;
       }
     }
   }
-  dirty_ = true;
+  rescanDue_ = true;
 }
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
   if (collider.registryIndex_ < 0) {
     collider.registryIndex_ = static_cast<int>(colliders_.size());
     colliders_.emplace_back(&collider);
+    Track(collider);
   }
   AttachCollider(collider);
-  dirty_ = true;
+  collidersToSync_.Insert(static_cast<std::size_t>(collider.registryIndex_));
+  rescanDue_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   DetachCollider(collider);
-  Unregister(colliders_, collider);
-  dirty_ = true;
+  Unregister(colliders_, collider, collidersToSync_, collidersToRelayer_);
+  rescanDue_ = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider2D& collider) {
+  if (collider.registryIndex_ < 0) return;
+  collidersToSync_.Insert(static_cast<std::size_t>(collider.registryIndex_));
+  rescanDue_ = true;
+}
+
+void PhysicsWorld::LayerChanged(GameObject& object) {
+  for (Collider2D* c : object.transform().collidersHere_)
+    collidersToRelayer_.Insert(static_cast<std::size_t>(c->registryIndex_));
 }
 
 void PhysicsWorld::AttachCollider(Collider2D& c) {
@@ -476,12 +565,30 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.ownBodyRot_ = rot;
     WakeAround(*c.ownBody_);
   }
-  const Vector2 rel = FromB2(b2MulT(body->GetTransform(), b2Vec2(p.x, p.y)));
-  const float relRot = rot - body->GetAngle() * kRad2Deg;
-  if (c.shapeDirty_ || !Near(rel, c.shapePos_, kPoseTolerance) || std::fabs(relRot - c.shapeRot_) > kAngleTolerance ||
-      !NearScale(t.lossyScale(), c.shapeScale_)) {
-    BuildShapes(c, *body, true);
-  }
+  if (!ShapesFit(c, *body, p, rot)) BuildShapes(c, *body, true);
+}
+
+bool PhysicsWorld::ShapesFit(const Collider2D& c, const b2Body& body, Vector3 p, float rot) const {
+  const Vector2 rel = FromB2(b2MulT(body.GetTransform(), b2Vec2(p.x, p.y)));
+  const float relRot = rot - body.GetAngle() * kRad2Deg;
+  return !c.shapeDirty_ && Near(rel, c.shapePos_, kPoseTolerance) && !(std::fabs(relRot - c.shapeRot_) > kAngleTolerance) &&
+         NearScale(c.transform().lossyScale(), c.shapeScale_);
+}
+
+bool PhysicsWorld::InSync(const Rigidbody2D& rb) const {
+  if (!rb.body_) return true;
+  const Vector3 p = rb.transform().position();
+  const float rot = rb.transform().rotation();
+  return p.x == rb.syncedPos_.x && p.y == rb.syncedPos_.y && rot == rb.syncedRot_;
+}
+
+bool PhysicsWorld::InSync(const Collider2D& c) const {
+  const b2Body* body = c.ownBody_ ? c.ownBody_ : (c.body_ ? c.body_->body_ : nullptr);
+  if (c.needsAttach_ || !body) return false;
+  const Vector3 p = c.transform().position();
+  const float rot = c.transform().rotation();
+  if (c.ownBody_ && (p.x != c.ownBodyPos_.x || p.y != c.ownBodyPos_.y || rot != c.ownBodyRot_)) return false;
+  return ShapesFit(c, *body, p, rot);
 }
 
 void PhysicsWorld::WakeAround(b2Body& body) {
@@ -510,21 +617,75 @@ void PhysicsWorld::SetBodyType(Rigidbody2D& body, RigidbodyType2D type) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  if (!dirty_ && Transform::ChangeStamp() == syncedStamp_) return;
-  // After a registration or a shape change everything is looked at; otherwise only what sits under a
-  // transform that moved since the last sync (every query syncs, and mostly one character has moved).
-  const bool all = dirty_;
-  const std::uint64_t since = syncedStamp_;
-  dirty_ = false;
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Rigidbody2D* rb = bodies_[i].Get();
-    if (rb && (all || rb->transform().ChangedSince(since))) SyncBody(*rb);
+  // Only what sits under a transform that moved since the last sync, and the colliders that wait for an
+  // attach or a rebuild, are looked at (every query syncs, and mostly one character has moved). Bodies go
+  // first, then colliders, each in registration order: the order of the moves decides Box2D's contact order.
+  TakeMovedTransforms();
+  if (rescanDue_) {
+    rescanDue_ = false;
+    if (driftedBodies_ > 0) MarkCollidersOfDriftedBodies();
   }
+  bodiesToSync_.Drain([this](std::size_t i) {
+    if (Rigidbody2D* rb = i < bodies_.size() ? bodies_[i].Get() : nullptr) SyncBody(*rb);
+  });
+  collidersToSync_.Drain([this](std::size_t i) {
+    if (Collider2D* c = i < colliders_.size() ? colliders_[i].Get() : nullptr) SyncCollider(*c);
+  });
+  if constexpr (kChecksSyncs) CheckSynced();
+}
+
+void PhysicsWorld::TakeMovedTransforms() {
+  auto& list = moved_.list;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (Transform* t = list[i]) MarkSubtree(*t);
+  list.clear();
+  ++moved_.generation;
+}
+
+void PhysicsWorld::MarkSubtree(Transform& root) {
+  if (root.physicsInSubtree_ <= 0) return;
+  subtreeScratch_.clear();
+  subtreeScratch_.push_back(&root);
+  while (!subtreeScratch_.empty()) {
+    Transform* t = subtreeScratch_.back();
+    subtreeScratch_.pop_back();
+    for (const Rigidbody2D* rb : t->bodiesHere_) bodiesToSync_.Insert(static_cast<std::size_t>(rb->registryIndex_));
+    for (const Collider2D* c : t->collidersHere_) collidersToSync_.Insert(static_cast<std::size_t>(c->registryIndex_));
+    for (Transform* child : t->children_)
+      if (child->physicsInSubtree_ > 0) subtreeScratch_.push_back(child);
+  }
+}
+
+void PhysicsWorld::MarkCollidersOfDriftedBodies() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i].Get();
-    if (c && (all || c->needsAttach_ || c->shapeDirty_ || c->transform().ChangedSince(since))) SyncCollider(*c);
+    const Collider2D* c = colliders_[i].Get();
+    const Rigidbody2D* rb = c ? c->body_.Get() : nullptr;
+    if (rb && rb->drifted_) collidersToSync_.Insert(i);
   }
-  syncedStamp_ = Transform::ChangeStamp();
+}
+
+void PhysicsWorld::CheckSynced() {
+  // The colliders of a drifted body are left as they are until the next registration or shape change.
+  auto miss = [this](const Component& c, const char* what) {
+    ++missedBySync_;
+    Log::Error(c.TypeName() + " on '" + c.gameObject().name() + "' " + what + " after a physics sync");
+  };
+  for (const auto& handle : bodies_)
+    if (const Rigidbody2D* rb = handle.Get(); rb && !InSync(*rb)) miss(*rb, "is off its transform");
+  for (const auto& handle : colliders_) {
+    const Collider2D* c = handle.Get();
+    if (!c) continue;
+    const Rigidbody2D* rb = c->body_.Get();
+    if ((!rb || !rb->drifted_) && !InSync(*c)) miss(*c, "is off its transform or waits for its shapes");
+  }
+}
+
+void PhysicsWorld::CheckLayers() {
+  for (const auto& handle : colliders_)
+    if (const Collider2D* c = handle.Get(); c && c->layer_ != c->gameObject().layer()) {
+      ++missedBySync_;
+      Log::Error(c->TypeName() + " on '" + c->gameObject().name() + "' kept its old layer after a physics step");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -758,15 +919,28 @@ void PhysicsWorld::RunOverlapPass() {
 }
 
 void PhysicsWorld::WriteBack() {
+  int drifted = 0;
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody2D* rb = bodies_[i].Get();
-    if (!rb || !rb->body_ || rb->bodyType_ == RigidbodyType2D::Static) continue;
+    if (!rb) continue;
     b2Body* b = rb->body_;
-    if (!b->IsEnabled() || !b->IsAwake()) continue;
+    if (!b) {
+      rb->drifted_ = false;
+      continue;
+    }
     const b2Vec2 pos = b->GetPosition();
     const float deg = b->GetAngle() * kRad2Deg;
-    if (pos.x == rb->syncedPos_.x && pos.y == rb->syncedPos_.y && deg == rb->syncedRot_) continue;
+    const bool inPlace = pos.x == rb->syncedPos_.x && pos.y == rb->syncedPos_.y && deg == rb->syncedRot_;
+    if (rb->bodyType_ == RigidbodyType2D::Static || !b->IsEnabled() || !b->IsAwake()) {
+      // A body that fell asleep in this step may have moved a little in it; its transform stays.
+      rb->drifted_ = !inPlace;
+      drifted += rb->drifted_ ? 1 : 0;
+      continue;
+    }
+    rb->drifted_ = false;
+    if (inPlace) continue;
     Transform& t = rb->transform();
+    t.ListMoved();  // even when the write rounds to the values it had, the body under its colliders moved
     const float z = t.position().z;
     t.SetPosition({pos.x, pos.y, z});
     if (deg != rb->syncedRot_) t.SetRotation(deg);
@@ -775,17 +949,19 @@ void PhysicsWorld::WriteBack() {
     rb->syncedPos_ = {now.x, now.y};
     rb->syncedRot_ = t.rotation();
   }
+  driftedBodies_ = drifted;
+  moved_.sameValueWrites = drifted > 0;
 }
 
 void PhysicsWorld::FixedStep(float dt) {
   ++stepCount_;
-  // Layer changes do not move transforms, so they are looked at every step.
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i].Get();
-    if (!c || c->layer_ == c->gameObject().layer()) continue;
+  collidersToRelayer_.Drain([this](std::size_t i) {
+    Collider2D* c = i < colliders_.size() ? colliders_[i].Get() : nullptr;
+    if (!c || c->layer_ == c->gameObject().layer()) return;
     c->layer_ = c->gameObject().layer();
     for (b2Fixture* f : c->fixtures_) f->Refilter();
-  }
+  });
+  if constexpr (kChecksSyncs) CheckLayers();
   SyncTransforms();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   RunOverlapPass();

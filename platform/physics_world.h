@@ -10,6 +10,7 @@
 #include "platform/physics_2d.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/runtime.h"
+#include "platform/transform.h"
 
 class b2World;
 class b2Body;
@@ -49,7 +50,8 @@ class PhysicsWorld : public RuntimeSystem {
   void BeforeFree() override;
   void SceneUnloading() override;
 
-  /// Pushes moved transforms (and layer changes) into the world.
+  /// Pushes the transforms that moved since the last sync, and the colliders waiting to be attached or
+  /// rebuilt, into the world, in registration order (which Box2D's contact order follows).
   void SyncTransforms();
 
   // The collision matrix (Physics2D forwards here).
@@ -80,7 +82,10 @@ class PhysicsWorld : public RuntimeSystem {
   b2Body* EnsureBody(Rigidbody2D& body);
   /// Colliders under `body` that sit elsewhere move onto it at the next sync.
   void ReattachUnder(Rigidbody2D& body);
-  void MarkDirty() { dirty_ = true; }
+  /// A registered collider's shape, trigger flag or attachment changed: it is rebuilt at the next sync.
+  void ColliderChanged(Collider2D& collider);
+  /// The object's layer changed: its colliders take it at the next step.
+  void LayerChanged(GameObject& object);
   /// Switches a body between dynamic, kinematic and static without ending the pairs it stays in.
   void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
   /// After a body's fixtures changed: its mass spread follows them, its set mass stays.
@@ -88,6 +93,17 @@ class PhysicsWorld : public RuntimeSystem {
 
   b2World& world() { return *world_; }
   std::size_t ActivePairCount() const { return pairs_.size(); }
+
+  /// Debug builds check every sync against a scan of every body and collider, which must find nothing
+  /// left to do (a body or collider still off its transform, a layer not taken); each one it finds is
+  /// logged and counted here. Release builds do not check.
+  static constexpr bool kChecksSyncs =
+#ifdef NDEBUG
+      false;
+#else
+      true;
+#endif
+  std::size_t MissedBySync() const { return missedBySync_; }
 
  private:
   class Listener;
@@ -113,6 +129,21 @@ class PhysicsWorld : public RuntimeSystem {
     bool fromOverlapPass = false;
     bool seen = false;
     std::uint64_t enteredStep = 0;
+  };
+  /// Registry indices, visited lowest first.
+  class IndexSet {
+   public:
+    void Insert(std::size_t index);
+    void Erase(std::size_t index);
+    /// The mark of `from` goes to `to` (the last entry taking a removed one's place).
+    void Move(std::size_t from, std::size_t to);
+    /// Visits every index, lowest first, and empties the set (`visit` must not insert).
+    template <typename Visit>
+    void Drain(Visit&& visit);
+
+   private:
+    std::vector<std::uint64_t> words_;
+    bool any_ = false;
   };
   enum class MessageKind : std::uint8_t { Enter, Stay, Exit };
   struct Message {
@@ -143,6 +174,18 @@ class PhysicsWorld : public RuntimeSystem {
   void BuildShapes(Collider2D& collider, b2Body& body, bool rebuild);
   void SyncCollider(Collider2D& collider);
   void SyncBody(Rigidbody2D& body);
+  bool ShapesFit(const Collider2D& collider, const b2Body& body, Vector3 position, float rotation) const;
+  bool InSync(const Rigidbody2D& body) const;
+  bool InSync(const Collider2D& collider) const;
+  void TakeMovedTransforms();
+  void MarkSubtree(Transform& root);
+  void MarkCollidersOfDriftedBodies();
+  void Track(Rigidbody2D& body);
+  void Track(Collider2D& collider);
+  void Untrack(Rigidbody2D& body);
+  void Untrack(Collider2D& collider);
+  void CheckSynced();
+  void CheckLayers();
   void Refilter(int layer1, int layer2);
   bool Accepts(const b2Fixture& fixture, LayerMask mask, QueryTriggers triggers) const;
   void OverlapShape(const b2Shape& shape, const b2AABB& box, LayerMask mask, QueryTriggers triggers,
@@ -157,8 +200,8 @@ class PhysicsWorld : public RuntimeSystem {
   std::unique_ptr<Filter> filter_;
   std::array<std::uint32_t, Physics2D::kLayerCount> matrix_{};
 
-  template <typename T>
-  static void Unregister(std::vector<Handle<T>>& registry, T& entry);
+  template <typename T, typename... Sets>
+  void Unregister(std::vector<Handle<T>>& registry, T& entry, Sets&... marks);
 
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Handle<Collider2D>> colliders_;
@@ -168,8 +211,16 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Message> delivering_;
   std::vector<b2Fixture*> queryScratch_;
   std::uint64_t stepCount_ = 0;
-  std::uint64_t syncedStamp_ = ~std::uint64_t{0};
-  bool dirty_ = true;
+  detail::MovedTransforms moved_;
+  std::vector<Transform*> subtreeScratch_;
+  IndexSet bodiesToSync_;
+  IndexSet collidersToSync_;
+  IndexSet collidersToRelayer_;
+  // After a registration or a shape change, the colliders of a body that sleeps away from its transform are
+  // looked at too (their shapes are then fitted to where the body sleeps).
+  bool rescanDue_ = true;
+  int driftedBodies_ = 0;
+  std::size_t missedBySync_ = 0;
   bool abortDelivery_ = false;
   b2Body* retyping_ = nullptr;  // the body inside SetBodyType, whose contacts Box2D is dropping
 };

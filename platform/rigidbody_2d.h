@@ -86,6 +86,7 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   Vector2 syncedPos_;
   float syncedRot_ = 0.0f;
+  bool drifted_ = false;  // asleep (or not simulated) away from where its transform says
 };
 
 }  // namespace engine

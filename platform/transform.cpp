@@ -20,6 +20,17 @@ float SafeInverse(float v) { return std::fabs(v) < 1e-8f ? 0.0f : 1.0f / v; }
 
 }  // namespace
 
+Transform::~Transform() {
+  if (moved_ && movedGeneration_ == moved_->generation) moved_->list[movedSlot_] = nullptr;
+}
+
+void Transform::CountPhysics(int delta, detail::MovedTransforms& moved) {
+  for (Transform* t = this; t; t = t->parent_) {
+    t->physicsInSubtree_ += delta;
+    t->moved_ = &moved;
+  }
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
   const Vector3 inParent = localPosition_ + Rotate(Vector3::Scale(localScale_, local), localRotation_);
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
@@ -37,15 +48,13 @@ Vector3 Transform::TransformDirection(Vector3 local) const { return Rotate(local
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
-  Touch();
+  Write(localPosition_, parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void Transform::SetRotation(float worldDegrees) {
-  localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-  Touch();
+  Write(localRotation_, parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,10 +63,11 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  Touch();
+  ListMoved();
   ++hierarchyStamp_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  if (physicsInSubtree_ > 0) parent_->CountPhysics(-physicsInSubtree_, *moved_);
   parent_ = nullptr;
 }
 
@@ -67,10 +77,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const float worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
-  Touch();
+  ListMoved();
   ++hierarchyStamp_;
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (physicsInSubtree_ > 0) parent_->CountPhysics(physicsInSubtree_, *moved_);
+  }
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

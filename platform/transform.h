@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,16 +9,36 @@
 
 namespace engine {
 
+class Collider2D;
+class PhysicsWorld;
+class Rigidbody2D;
+class Transform;
+
+namespace detail {
+/// The transforms a physics world has to look at again at its next sync: each is listed once per sync
+/// (marked with the sync's generation), and a freed one leaves a null slot. Only transforms with a
+/// registered body or collider in their subtree are listed.
+struct MovedTransforms {
+  std::vector<Transform*> list;
+  std::uint64_t generation = 1;
+  /// Whether a write that leaves a transform's values as they were is listed too (the world asks for this
+  /// while a sleeping body sits away from its transform, whose colliders such a write made it look at).
+  bool sameValueWrites = false;
+};
+}  // namespace detail
+
 /// Position, rotation about the z axis (degrees) and scale, relative to the parent.
 /// Every game object has exactly one, as its first component.
 class Transform : public Component {
  public:
+  ~Transform() override;
+
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
+  void SetLocalPosition(Vector3 p) { Write(localPosition_, p); }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
+  void SetLocalRotation(float degrees) { Write(localRotation_, degrees); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
+  void SetLocalScale(Vector3 s) { Write(localScale_, s); }
 
   Vector3 position() const;
   void SetPosition(Vector3 worldPosition);
@@ -41,33 +62,44 @@ class Transform : public Component {
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  /// Grows with every change of any transform's local values or parent, so a backend (physics) can skip
-  /// re-reading transforms when nothing moved.
-  static std::uint64_t ChangeStamp() { return changeStamp_; }
-  /// Whether this transform or one of its parents changed after ChangeStamp() was `stamp`, i.e. whether its
-  /// world pose may differ from then.
-  bool ChangedSince(std::uint64_t stamp) const {
-    for (const Transform* t = this; t; t = t->parent_)
-      if (t->stamp_ > stamp) return true;
-    return false;
-  }
   /// Grows with every change of any parent link or any object's active flag; objects keep their
   /// activeInHierarchy answer while it stands.
   static std::uint64_t HierarchyStamp() { return hierarchyStamp_; }
 
  private:
   friend class GameObject;
+  friend class PhysicsWorld;
   friend class Scene;
   void DetachFromParent();
-  void Touch() { stamp_ = ++changeStamp_; }
+  /// Writes a local value; a change lists the transform for the physics world's next sync.
+  template <typename V>
+  void Write(V& field, V value) {
+    const bool changed = !(field == value);
+    field = value;
+    if (physicsInSubtree_ > 0 && (changed || moved_->sameValueWrites)) ListMoved();
+  }
+  /// Lists this transform for the physics world's next sync, once per sync.
+  void ListMoved() {
+    if (physicsInSubtree_ == 0 || movedGeneration_ == moved_->generation) return;
+    movedGeneration_ = moved_->generation;
+    movedSlot_ = moved_->list.size();
+    moved_->list.push_back(this);
+  }
+  /// Adds `delta` registered bodies and colliders to the counts of this transform and its parents.
+  void CountPhysics(int delta, detail::MovedTransforms& moved);
 
   Vector3 localPosition_;
   float localRotation_ = 0.0f;
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;  // the hierarchy owns nothing: the scene frees children with their parent
   std::vector<Transform*> children_;
-  std::uint64_t stamp_ = ++changeStamp_;  // the ChangeStamp() of this transform's last own change
-  static inline std::uint64_t changeStamp_ = 0;
+  // Physics bookkeeping (PhysicsWorld owns the meaning of these). The world outlives the scene's objects.
+  std::vector<Rigidbody2D*> bodiesHere_;     // the registered bodies on this object
+  std::vector<Collider2D*> collidersHere_;  // the registered colliders on this object
+  int physicsInSubtree_ = 0;                // registered bodies and colliders here and below
+  detail::MovedTransforms* moved_ = nullptr;  // the world's list, once a body or collider was registered below
+  std::uint64_t movedGeneration_ = 0;       // the list's generation when this transform was last listed
+  std::size_t movedSlot_ = 0;
   static inline std::uint64_t hierarchyStamp_ = 1;
 };
 

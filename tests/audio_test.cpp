@@ -617,11 +617,13 @@ TEST_F(AudioTest, GoalSoundMixedThroughTheDiskDriverIsAudibleAndNeverClips) {
     if (!system.hasDevice()) GTEST_SKIP() << "this SDL has no disk audio driver";
     frequency = system.deviceFrequency();
     channels = system.deviceChannels();
-    // The goal with the kick that scored it, over the music: the busiest moment of a match.
+    // The goal with the kick that scored it, over the music: the busiest moment of a match. The whistle
+    // starts last: the music is made on its first play, and on a slow machine the whistle could be over
+    // before the check below if it were already playing then.
     const GameSounds& sounds = SoundSynth::Sounds();
-    AudioSource* goal = manager.Play(SoundClip(sounds.goalWhistle, 1.0f, 1.0f, false));
-    manager.Play(SoundClip(sounds.kickThud, 1.0f, 1.0f, false));
     manager.Play(SoundClip(sounds.musicLoop, 1.0f, 1.0f, true));
+    manager.Play(SoundClip(sounds.kickThud, 1.0f, 1.0f, false));
+    AudioSource* goal = manager.Play(SoundClip(sounds.goalWhistle, 1.0f, 1.0f, false));
     ASSERT_NE(goal, nullptr);
     EXPECT_TRUE(goal->isPlaying());
     EXPECT_TRUE(sounds.goalWhistle->IsMade()) << "made as it starts on the device, not in its callback";
