@@ -556,7 +556,8 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const float rot = rb.transform().rotation();
   if (p.x == rb.syncedPos_.x && p.y == rb.syncedPos_.y && rot == rb.syncedRot_) return;
   rb.body_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
-  overlapInputsChanged_ = true;
+  // The overlap pass sees a kinematic body's move by itself, and leaves dynamic bodies to Box2D.
+  if (rb.bodyType_ == RigidbodyType2D::Static) overlapInputsChanged_ = true;
   if (rb.bodyType_ == RigidbodyType2D::Dynamic) rb.body_->SetAwake(true);
   if (rb.bodyType_ == RigidbodyType2D::Static) WakeAround(*rb.body_);
   rb.syncedPos_ = {p.x, p.y};
