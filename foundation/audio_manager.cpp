@@ -94,8 +94,7 @@ std::shared_ptr<engine::AudioMixerGroup> AudioManager::EffectsGroup() {
     missingGroupLogged_ = true;
     return nullptr;
   }
-  auto groups = mixer->FindMatchingGroups(kEffectsGroupPath);
-  if (!groups.empty()) return groups.front();
+  if (auto group = mixer->FindFirstMatchingGroup(kEffectsGroupPath)) return group;
   if (!missingGroupLogged_) {
     engine::Log::Warning("Mixer '" + mixer->name() + "' has no group '" + kEffectsGroupPath +
                          "': effects play through its master group");

@@ -54,17 +54,28 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, const st
   return Share(groups_.back().get());
 }
 
+namespace {
+/// The whole path, or its last names after a '/'.
+bool PathMatches(const std::string& full, std::string_view path) {
+  if (path.empty()) return false;
+  const bool whole = full == path;
+  const bool tail = full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+                    full[full.size() - path.size() - 1] == '/';
+  return whole || tail;
+}
+}  // namespace
+
 std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std::string_view path) const {
   std::vector<std::shared_ptr<AudioMixerGroup>> out;
-  if (path.empty()) return out;
-  for (const auto& g : groups_) {
-    const std::string& full = g->path();
-    const bool whole = full == path;
-    const bool tail = full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
-                      full[full.size() - path.size() - 1] == '/';
-    if (whole || tail) out.push_back(Share(g.get()));
-  }
+  for (const auto& g : groups_)
+    if (PathMatches(g->path(), path)) out.push_back(Share(g.get()));
   return out;
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixer::FindFirstMatchingGroup(std::string_view path) const {
+  for (const auto& g : groups_)
+    if (PathMatches(g->path(), path)) return Share(g.get());
+  return nullptr;
 }
 
 void AudioMixer::ExposeVolume(std::string parameter, const std::shared_ptr<AudioMixerGroup>& group) {

@@ -51,6 +51,8 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   std::shared_ptr<AudioMixerGroup> AddGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
   /// Groups whose path is `path` or ends with "/" + `path`, in creation order.
   std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view path) const;
+  /// The first of FindMatchingGroups, or null; for callers that play a sound (no list is made).
+  std::shared_ptr<AudioMixerGroup> FindFirstMatchingGroup(std::string_view path) const;
 
   /// Makes `parameter` drive the volume of `group`.
   void ExposeVolume(std::string parameter, const std::shared_ptr<AudioMixerGroup>& group);

@@ -1,11 +1,73 @@
 #include "platform/coroutine.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <array>
+
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 
 namespace engine {
 namespace detail {
+
+namespace {
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // blocks up to 2 KiB; larger frames use the heap directly
+constexpr std::size_t kKeptPerClass = 64;
+
+/// Free blocks of each size, linked through their first bytes. Coroutines run on the game's thread only.
+struct FramePool {
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  std::array<FreeBlock*, kFrameClasses> free{};
+  std::array<std::size_t, kFrameClasses> kept{};
+};
+
+FramePool& Pool() {
+  // Never destroyed: a frame may be freed while statics are torn down at exit.
+  static FramePool* pool = new FramePool;
+  return *pool;
+}
+
+std::size_t FrameClass(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kFrameGrain; }
+}  // namespace
+
+void* AllocateFrame(std::size_t size) {
+  const std::size_t cls = FrameClass(size);
+  if (cls >= kFrameClasses) return ::operator new(size);
+  FramePool& pool = Pool();
+  if (FramePool::FreeBlock* block = pool.free[cls]) {
+    ASAN_UNPOISON_MEMORY_REGION(block, (cls + 1) * kFrameGrain);
+    pool.free[cls] = block->next;
+    --pool.kept[cls];
+    return block;
+  }
+  return ::operator new((cls + 1) * kFrameGrain);
+}
+
+void FreeFrame(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  const std::size_t cls = FrameClass(size);
+  if (cls >= kFrameClasses) {
+    ::operator delete(block);
+    return;
+  }
+  FramePool& pool = Pool();
+  if (pool.kept[cls] >= kKeptPerClass) {
+    ::operator delete(block);
+    return;
+  }
+  auto* freed = static_cast<FramePool::FreeBlock*>(block);
+  freed->next = pool.free[cls];
+  pool.free[cls] = freed;
+  ++pool.kept[cls];
+  // Under the address sanitizer a kept block reads as freed memory until it is handed out again.
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FramePool::FreeBlock),
+                            (cls + 1) * kFrameGrain - sizeof(FramePool::FreeBlock));
+}
 
 CoroutineRun::~CoroutineRun() {
   // Destroying the root frame destroys the nested frames it holds as awaited temporaries.

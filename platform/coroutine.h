@@ -48,6 +48,23 @@ struct CoroutineRun {
   void Resume();
 };
 
+/// Coroutine frames and run records come and go with every kick and hit; their memory is kept in blocks
+/// of a few sizes and handed to the next one of the same size instead of going back to the heap.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* block, std::size_t size) noexcept;
+
+/// An allocator over the same blocks, for the shared run records.
+template <typename T>
+struct FrameAllocator {
+  using value_type = T;
+  FrameAllocator() = default;
+  template <typename U>
+  FrameAllocator(const FrameAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateFrame(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeFrame(p, n * sizeof(T)); }
+  friend bool operator==(const FrameAllocator&, const FrameAllocator&) { return true; }
+};
+
 /// Handed from a coroutine frame's allocation to its promise (see Coroutine::promise_type).
 inline thread_local const Component* newFrameOwner = nullptr;
 inline thread_local std::shared_ptr<LifeToken> newFrameOwnerToken;
@@ -75,14 +92,14 @@ class [[nodiscard]] Coroutine {
     static void* operator new(std::size_t size, Self& self, Args&... /*args*/) {
       detail::newFrameOwner = &self;
       detail::newFrameOwnerToken = self.LifeToken();
-      return ::operator new(size);
+      return detail::AllocateFrame(size);
     }
     static void* operator new(std::size_t size) {
       detail::newFrameOwner = nullptr;
       detail::newFrameOwnerToken.reset();
-      return ::operator new(size);
+      return detail::AllocateFrame(size);
     }
-    static void operator delete(void* frame) noexcept { ::operator delete(frame); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
     promise_type()
         : owner(std::exchange(detail::newFrameOwner, nullptr)), ownerToken(std::move(detail::newFrameOwnerToken)) {
       detail::newFrameOwnerToken.reset();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -15,7 +14,10 @@ namespace engine {
 struct OrderKey {
   std::uint64_t object = 0;
   std::uint64_t component = 0;
-  friend auto operator<=>(const OrderKey&, const OrderKey&) = default;
+  friend bool operator==(const OrderKey&, const OrderKey&) = default;
+  friend bool operator<(const OrderKey& a, const OrderKey& b) {
+    return a.object != b.object ? a.object < b.object : a.component < b.component;
+  }
 };
 
 class OrderedListBase;

@@ -204,7 +204,7 @@ void Runtime::SendApplicationFocus(bool focused) {
 CoroutineHandle Runtime::Start(Component& owner, Coroutine coroutine) {
   auto handle = coroutine.Release();
   if (!handle) return {};
-  auto run = std::make_shared<detail::CoroutineRun>();
+  auto run = std::allocate_shared<detail::CoroutineRun>(detail::FrameAllocator<detail::CoroutineRun>());
   run->root = handle;
   run->leaf = handle;
   run->owner = &owner;
@@ -264,7 +264,9 @@ void Runtime::BeforeFree() {
 }
 
 void Runtime::DestroyCoroutinesOfDying() {
-  std::vector<std::shared_ptr<detail::CoroutineRun>> dying;
+  // Taken out while in use: a frame's destructor may come back here.
+  std::vector<std::shared_ptr<detail::CoroutineRun>> dying = std::move(dyingRuns_);
+  dying.clear();
   for (auto& run : coroutines_) {
     if (!TouchesDying(*run)) continue;
     run->stopped = true;
@@ -273,6 +275,7 @@ void Runtime::DestroyCoroutinesOfDying() {
   }
   coroutines_.erase(std::remove(coroutines_.begin(), coroutines_.end(), nullptr), coroutines_.end());
   dying.clear();  // the frames go here, awaited ones included, while their components are still whole
+  dyingRuns_ = std::move(dying);
 }
 
 void Runtime::ResumeCoroutines(WaitKind phaseKind) {

@@ -167,6 +167,7 @@ class Runtime {
   SceneRegistry registry_;
   std::vector<std::unique_ptr<RuntimeSystem>> systems_;
   std::vector<std::shared_ptr<detail::CoroutineRun>> coroutines_;
+  std::vector<std::shared_ptr<detail::CoroutineRun>> dyingRuns_;  // DestroyCoroutinesOfDying's, kept for reuse
   std::optional<SceneRegistry::Entry> pendingLoad_;
   float fixedAccumulator_ = 0.0f;
   FramePhase phase_ = FramePhase::Idle;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -82,6 +83,17 @@ Coroutine CountFrames(int* counter) {
     co_await engine::NextFrame{};
     ++*counter;
   }
+}
+
+/// Fills a local buffer (kept in the coroutine's frame) from `seed`, waits, and tells whether it is intact.
+template <std::size_t N>
+Coroutine HoldPattern(int seed, int frames, int* intact, int* broken) {
+  std::array<int, N> pattern{};
+  for (std::size_t i = 0; i < N; ++i) pattern[i] = seed * 1000 + static_cast<int>(i);
+  for (int f = 0; f < frames; ++f) co_await engine::NextFrame{};
+  bool same = true;
+  for (std::size_t i = 0; i < N; ++i) same = same && pattern[i] == seed * 1000 + static_cast<int>(i);
+  ++*(same ? intact : broken);
 }
 
 template <typename Wait>
@@ -755,6 +767,34 @@ TEST_F(EngineCore, StopCoroutineEndsOnlyThatCoroutine) {
   probe.StopAllCoroutines();
   Step();
   EXPECT_EQ(keptCount, 5);
+}
+
+TEST_F(EngineCore, FramesOfEndedCoroutinesServeLaterOnesWhileOthersStillRun) {
+  Probe& probe = Spawn("p");
+  using Start = Coroutine (*)(int, int, int*, int*);
+  const std::array<Start, 3> sizes{HoldPattern<4>, HoldPattern<40>, HoldPattern<300>};
+  int intact = 0;
+  int broken = 0;
+  int finishing = 0;
+  std::vector<engine::CoroutineHandle> toStop;
+  int seed = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    for (engine::CoroutineHandle& handle : toStop) probe.StopCoroutine(handle);
+    toStop.clear();
+    for (int k = 0; k < 3; ++k, ++seed) {
+      const Start start = sizes[static_cast<std::size_t>(seed) % sizes.size()];
+      engine::CoroutineHandle handle = probe.StartCoroutine(start(seed, seed % 5 + 2, &intact, &broken));
+      if (seed % 4 == 3 && frame < 29) {
+        toStop.push_back(handle);  // stopped next frame, before it ends: its frame goes back early
+      } else {
+        ++finishing;
+      }
+    }
+    Step();
+  }
+  Step(7);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(intact, finishing);
 }
 
 TEST_F(EngineCore, CoroutineEndsWithItsDestroyedOwner) {
