@@ -57,6 +57,21 @@ class PlayerController : public Hittable, public Injection::Injectable {
   static constexpr const char* kStunTrigger = "Stun";
   static constexpr const char* kHurtTrigger = "Hurt";
   static constexpr const char* kDeathTrigger = "Death";
+  // The same names as animator ids, resolved once: several are set on every character every frame.
+  static inline const int kResetTriggerId = engine::Animator::StringToHash(kResetTrigger);
+  static inline const int kGroundedBoolId = engine::Animator::StringToHash(kGroundedBool);
+  static inline const int kBlockBoolId = engine::Animator::StringToHash(kBlockBool);
+  static inline const int kWallBoolId = engine::Animator::StringToHash(kWallBool);
+  static inline const int kJumpTriggerId = engine::Animator::StringToHash(kJumpTrigger);
+  static inline const int kAirJumpStateId = engine::Animator::StringToHash(kAirJumpState);
+  static inline const int kHardLandingTriggerId = engine::Animator::StringToHash(kHardLandingTrigger);
+  static inline const int kSoftLandingTriggerId = engine::Animator::StringToHash(kSoftLandingTrigger);
+  static inline const int kSpeedFloatId = engine::Animator::StringToHash(kSpeedFloat);
+  static inline const int kVerticalSpeedFloatId = engine::Animator::StringToHash(kVerticalSpeedFloat);
+  static inline const int kKickTriggerId = engine::Animator::StringToHash(kKickTrigger);
+  static inline const int kStunTriggerId = engine::Animator::StringToHash(kStunTrigger);
+  static inline const int kHurtTriggerId = engine::Animator::StringToHash(kHurtTrigger);
+  static inline const int kDeathTriggerId = engine::Animator::StringToHash(kDeathTrigger);
 
   // Tuning constants of the loop.
   static constexpr float kInputThreshold = 0.1f;
@@ -291,21 +306,6 @@ class PlayerController : public Hittable, public Injection::Injectable {
   void WallSlideStep(float dt, bool grounded);
   /// Leaving a wall slide by any way: the character's own gravity and pose come back.
   void EndWallSlide();
-  // The animator names above as ids, resolved once: the character sets several of them every frame.
-  static inline const int kResetTriggerId = engine::Animator::StringToHash(kResetTrigger);
-  static inline const int kGroundedBoolId = engine::Animator::StringToHash(kGroundedBool);
-  static inline const int kBlockBoolId = engine::Animator::StringToHash(kBlockBool);
-  static inline const int kWallBoolId = engine::Animator::StringToHash(kWallBool);
-  static inline const int kJumpTriggerId = engine::Animator::StringToHash(kJumpTrigger);
-  static inline const int kAirJumpStateId = engine::Animator::StringToHash(kAirJumpState);
-  static inline const int kHardLandingTriggerId = engine::Animator::StringToHash(kHardLandingTrigger);
-  static inline const int kSoftLandingTriggerId = engine::Animator::StringToHash(kSoftLandingTrigger);
-  static inline const int kSpeedFloatId = engine::Animator::StringToHash(kSpeedFloat);
-  static inline const int kVerticalSpeedFloatId = engine::Animator::StringToHash(kVerticalSpeedFloat);
-  static inline const int kKickTriggerId = engine::Animator::StringToHash(kKickTrigger);
-  static inline const int kStunTriggerId = engine::Animator::StringToHash(kStunTrigger);
-  static inline const int kHurtTriggerId = engine::Animator::StringToHash(kHurtTrigger);
-  static inline const int kDeathTriggerId = engine::Animator::StringToHash(kDeathTrigger);
   void SetAnimatorTrigger(int id);
   void SetAnimatorBool(int id, bool value);
   void SetAnimatorFloat(int id, float value);

@@ -8,6 +8,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/ui_canvas.h"
@@ -293,11 +294,13 @@ GameObject* Animator::Resolve(Binding& b, const PropertyCurve& curve) {
 
 void Animator::Apply(const AnimationClip& clip, float time) {
   const float local = clip.loop && clip.length > 0.0f ? std::fmod(time, clip.length) : time;
+  // Switching an object on or off (an Active key) runs game code, which may touch this animator and grow
+  // its list of bound clips: the clip's bindings are looked up again after each such switch.
+  ClipBindings* bound = &BindingsOf(clip);
   for (std::size_t i = 0; i < clip.curves.size(); ++i) {
     const PropertyCurve& curve = clip.curves[i];
-    // Looked up again for each curve: a curve's write (an Active key) can wake code that touches this
-    // animator, and the list of bound clips may grow meanwhile.
-    GameObject* target = Resolve(BindingsOf(clip).curves[i], curve);
+    Binding& binding = bound->curves[i];
+    GameObject* target = binding.resolved ? binding.object.Get() : Resolve(binding, curve);
     if (!target) continue;
     const float v = curve.Evaluate(local);
     Transform& tr = target->transform();
@@ -355,7 +358,10 @@ void Animator::Apply(const AnimationClip& clip, float time) {
         if ((rect = target->GetComponent<RectTransform>())) rect->anchorMax.y = v;
         break;
       case AnimatedProperty::Active:
-        if (target != &gameObject() && target->activeSelf() != (v > 0.5f)) target->SetActive(v > 0.5f);
+        if (target != &gameObject() && target->activeSelf() != (v > 0.5f)) {
+          target->SetActive(v > 0.5f);
+          bound = &BindingsOf(clip);
+        }
         break;
     }
   }
@@ -364,15 +370,17 @@ void Animator::Apply(const AnimationClip& clip, float time) {
 // ---- AnimationSystem
 
 void AnimationSystem::LateFrame() {
-  std::vector<Handle<Animator>> animators;
-  for (Animator* a : runtime_.scene().FindObjectsOfType<Animator>()) animators.emplace_back(a);
-  for (const Handle<Animator>& handle : animators) {
-    Animator* a = handle.Get();
-    if (!a || a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
+  // The animators advanced are those findable when the frame's animation begins (attached before it,
+  // on an active, woken object); one that an earlier animator switches on, or an animation event creates,
+  // waits for the next frame. Each is checked again when its turn comes.
+  const ComponentRegistry<Animator> animators = runtime_.scene().Registry<Animator>();
+  animators.Pass([](Animator& a) { a.dueThisFrame_ = ComponentRegistry<Animator>::Finds(a); });
+  animators.Pass([](Animator& a) {
+    if (!a.dueThisFrame_ || a.IsDestroyPending() || !a.isActiveAndEnabled()) return;
     const float dt =
-        a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    Runtime::Guard(*a, "Advance", [&] { a->Advance(dt); });
-  }
+        a.updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Runtime::Guard(a, "Advance", [&] { a.Advance(dt); });
+  });
 }
 
 }  // namespace engine

@@ -23,12 +23,14 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages,
+                                 ComponentFamily family) {
   component->gameObject_ = this;
   component->sequence_ = scene_->NextSequence();
   component->frameMessages_ = messages;
   Component& ref = *component;
   scene_->JoinFrameLists(ref);
+  scene_->JoinRegistry(ref, family);
   components_.push_back(std::move(component));
   if (live_ && activeInHierarchy()) scene_->WakeComponent(ref);
 }
@@ -46,9 +48,7 @@ void GameObject::SetLayer(int layer) {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->LayerChanged(*this);
 }
 
-bool GameObject::activeInHierarchy() const {
-  // Asked for every object several times a frame; the parent walk only reruns after a hierarchy change.
-  if (activeStamp_ == Transform::hierarchyStamp_) return activeCached_;
+bool GameObject::RefreshActiveInHierarchy() const {
   bool active = true;
   for (const Transform* t = transform_; t && active; t = t->parent())
     active = t->gameObject().activeSelf_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -90,13 +91,16 @@ class PhysicsWorld : public RuntimeSystem {
   void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
   /// After a body's fixtures changed: its mass spread follows them, its set mass stays.
   void RefreshMass(Rigidbody2D& body);
+  /// A body was switched on or off in the world.
+  void BodyEnabledChanged() { overlapInputsChanged_ = true; }
 
   b2World& world() { return *world_; }
   std::size_t ActivePairCount() const { return pairs_.size(); }
 
-  /// Debug builds check every sync against a scan of every body and collider, which must find nothing
-  /// left to do (a body or collider still off its transform, a layer not taken); each one it finds is
-  /// logged and counted here. Release builds do not check.
+  /// Debug builds check every step's sync, and every query's sync that had something to do, against a scan
+  /// of every body and collider, which must find nothing left to do (a body or collider still off its
+  /// transform, a layer not taken); each one it finds is logged and counted here. Release builds do not
+  /// check. (Checking every query would make a debug run of a large level crawl: each ray scans them all.)
   static constexpr bool kChecksSyncs =
 #ifdef NDEBUG
       false;
@@ -109,6 +113,13 @@ class PhysicsWorld : public RuntimeSystem {
   class Listener;
   class Filter;
   class FixtureSink;
+  struct ShapeData;
+  /// Working space of shape building, kept between builds.
+  struct ShapeBuffers {
+    std::vector<ShapeData> shapes;
+    std::vector<Vector2> points;
+    std::vector<Vector2> hull;
+  };
   struct PairKey {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -127,6 +138,7 @@ class PhysicsWorld : public RuntimeSystem {
     int touching = 0;              // Box2D contacts of the pair that touch (colliders may have several fixtures)
     bool trigger = false;
     bool fromOverlapPass = false;
+    b2Body* overlapOwner = nullptr;  // the kinematic body whose query finds an overlap-pass pair
     bool seen = false;
     std::uint64_t enteredStep = 0;
   };
@@ -140,6 +152,7 @@ class PhysicsWorld : public RuntimeSystem {
     /// Visits every index, lowest first, and empties the set (`visit` must not insert).
     template <typename Visit>
     void Drain(Visit&& visit);
+    bool any() const { return any_; }
 
    private:
     std::vector<std::uint64_t> words_;
@@ -161,10 +174,14 @@ class PhysicsWorld : public RuntimeSystem {
   void DeliverOne(const Message& message);
   void WakeAround(b2Body& body);
 
-  void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap);
+  /// A pair begins or goes on: from Box2D's contact, or found by the overlap pass from `overlapOwner`'s query.
+  void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, b2Body* overlapOwner);
   void EndPair(Collider2D& a, Collider2D& b, b2Contact* contact);
   void RemovePairAt(std::size_t index);
   void RunOverlapPass();
+  static bool QueriedByOverlapPass(const Rigidbody2D& body);
+  void FindOverlaps(bool everyBody, const b2Body* highestMoved);
+  void CheckOverlaps();
   void WriteBack();
   void Deliver();
   void DeliverTo(GameObject& target, const Message& message, bool toA);
@@ -177,6 +194,8 @@ class PhysicsWorld : public RuntimeSystem {
   bool ShapesFit(const Collider2D& collider, const b2Body& body, Vector3 position, float rotation) const;
   bool InSync(const Rigidbody2D& body) const;
   bool InSync(const Collider2D& collider) const;
+  /// The sync itself; a step's sync is always checked in debug builds, a query's only when it had work.
+  void Sync(bool forStep);
   void TakeMovedTransforms();
   void MarkSubtree(Transform& root);
   void MarkCollidersOfDriftedBodies();
@@ -206,9 +225,13 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Handle<Collider2D>> colliders_;
   std::vector<Pair> pairs_;
-  std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_;
+  // Pairs begin and end every few steps; their map's nodes are kept for the next ones.
+  std::pmr::unsynchronized_pool_resource pairNodes_;
+  std::pmr::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_{&pairNodes_};
   std::vector<Message> messages_;
   std::vector<Message> delivering_;
+  std::vector<Message> dyingMessages_;
+  std::unique_ptr<ShapeBuffers> shapeBuffers_;
   std::vector<b2Fixture*> queryScratch_;
   std::uint64_t stepCount_ = 0;
   detail::MovedTransforms moved_;
@@ -221,6 +244,15 @@ class PhysicsWorld : public RuntimeSystem {
   bool rescanDue_ = true;
   int driftedBodies_ = 0;
   std::size_t missedBySync_ = 0;
+  // Set by every change the overlap pass sees only as a whole (see RunOverlapPass).
+  bool overlapInputsChanged_ = true;
+  struct Overlap {
+    Collider2D* a;
+    Collider2D* b;
+    b2Body* owner;
+  };
+  std::vector<Overlap> overlapsFound_;
+  std::vector<const b2Body*> queryingBodies_;
   bool abortDelivery_ = false;
   b2Body* retyping_ = nullptr;  // the body inside SetBodyType, whose contacts Box2D is dropping
 };

@@ -39,6 +39,11 @@ std::vector<PropertyCurve> Posed(std::vector<PropertyCurve> pose) {
 
 int Hash(const char* name) { return engine::Animator::StringToHash(name); }
 
+// Set on every character every frame: resolved once.
+const int kStunnedId = Hash(character_poses::kStunnedBool);
+const int kDefeatedId = Hash(character_poses::kDefeatedBool);
+const int kCarryId = Hash(character_poses::kCarryBool);
+
 }  // namespace
 
 engine::SpriteRenderer& Part(engine::GameObject& parent, const char* name, engine::SpriteShape shape,
@@ -171,11 +176,11 @@ void CharacterPoses::LateUpdate() {
   const PlayerState state = character->State();
   const bool stunned = state == PlayerState::Stunned;
   const bool defeated = state == PlayerState::Defeated;
-  animator->SetBool(engine::Animator::StringToHash(character_poses::kStunnedBool), stunned);
-  animator->SetBool(engine::Animator::StringToHash(character_poses::kDefeatedBool), defeated);
-  animator->SetBool(engine::Animator::StringToHash(character_poses::kCarryBool), carrying);
+  animator->SetBool(character_poses::kStunnedId, stunned);
+  animator->SetBool(character_poses::kDefeatedId, defeated);
+  animator->SetBool(character_poses::kCarryId, carrying);
   // The hit's flash is part of the stun and defeat poses; a hurt left pending would replay it afterwards.
-  if (stunned || defeated) animator->ResetTrigger(engine::Animator::StringToHash(PlayerController::kHurtTrigger));
+  if (stunned || defeated) animator->ResetTrigger(PlayerController::kHurtTriggerId);
 }
 
 }  // namespace scenes

@@ -243,6 +243,45 @@ TEST(AnimatorLookupsTest, AnEventThatAdvancesTheAnimatorAgainLeavesTheRestOfTheS
   EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Second"}));
 }
 
+/// Swaps its animator's controller and steps it, from inside the step that switches this object on.
+class ControllerSwapper : public engine::Component {
+ public:
+  engine::Animator* animator = nullptr;
+  std::shared_ptr<const engine::AnimatorController> next;
+  void OnEnable() override {
+    if (!animator || !next) return;
+    animator->controller = next;
+    animator->Advance(0.1f);
+  }
+};
+
+TEST(AnimatorLookupsTest, ACurveThatSwitchesAnObjectOnMayChangeTheAnimatorUnderTheRestOfTheClip) {
+  engine::Runtime rt;
+  engine::GameObject& root = rt.scene().CreateGameObject("Animated");
+  engine::GameObject& toggled = root.CreateChild("Switch");
+  engine::Transform& moved = root.CreateChild("Moved").transform();
+  toggled.SetActive(false);
+
+  auto first = std::make_shared<engine::AnimatorController>();
+  first->AddState("On", Clip("On", {Constant("Switch", engine::AnimatedProperty::Active, 1.0f),
+                                     Constant("Moved", engine::AnimatedProperty::PositionX, 7.0f)}));
+  auto second = std::make_shared<engine::AnimatorController>();
+  second->AddState("Lift", Clip("Lift", {Constant("Moved", engine::AnimatedProperty::PositionY, 2.0f),
+                                         Constant("", engine::AnimatedProperty::ScaleX, 3.0f)}));
+  auto& animator = root.AddComponent<engine::Animator>();
+  animator.controller = first;
+  auto& swapper = toggled.AddComponent<ControllerSwapper>();
+  swapper.animator = &animator;
+  swapper.next = second;
+
+  animator.Advance(0.1f);
+  EXPECT_TRUE(toggled.activeSelf());
+  EXPECT_EQ(moved.localPosition().y, 2.0f) << "the nested step applied the new controller's clip";
+  EXPECT_EQ(root.transform().localScale().x, 3.0f);
+  EXPECT_EQ(moved.localPosition().x, 7.0f) << "the rest of the first clip was still applied";
+  EXPECT_EQ(animator.CurrentStateName(), "Lift");
+}
+
 // ---- The input system of the current runtime
 
 TEST(InputSystemLookupTest, GetFollowsTheCurrentRuntimeAsRuntimesComeAndGo) {
