@@ -1,7 +1,8 @@
 // The benchmark program: Google Benchmark's usual run, then one line per performance target of the game
 // (figure, target, met or not) from the medians of the runs that took place. `--targets_out=FILE` also
-// writes those lines to FILE, tab-separated (key, figure, value, target, met), for scripts that compare
-// two builds. Targets whose benchmarks were filtered out or skipped are left out.
+// writes those lines to FILE, tab-separated (key, figure, value, target, met, then the benchmark and the
+// counter the figure comes from and the benchmark whose counter it subtracts, if any), for scripts that
+// compare two builds. Targets whose benchmarks were filtered out or skipped are left out.
 
 #include <benchmark/benchmark.h>
 
@@ -135,7 +136,7 @@ void ReportTargets(const CollectingReporter& runs, std::FILE* out, const std::st
     std::fprintf(out, "  %-58s %12.4g   %-8s %s\n", t.figure, *value, TargetText(t).c_str(), met ? "met" : "NOT MET");
     if (table)
       table << t.key << '\t' << t.figure << '\t' << *value << '\t' << TargetText(t) << '\t' << (met ? "yes" : "no")
-            << '\n';
+            << '\t' << t.benchmark << '\t' << t.counter << '\t' << (t.minusBenchmark ? t.minusBenchmark : "") << '\n';
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/ui_canvas.h"
@@ -369,15 +370,17 @@ void Animator::Apply(const AnimationClip& clip, float time) {
 // ---- AnimationSystem
 
 void AnimationSystem::LateFrame() {
-  std::vector<Handle<Animator>> animators;
-  for (Animator* a : runtime_.scene().FindObjectsOfType<Animator>()) animators.emplace_back(a);
-  for (const Handle<Animator>& handle : animators) {
-    Animator* a = handle.Get();
-    if (!a || a->IsDestroyPending() || !a->isActiveAndEnabled()) continue;
+  // The animators advanced are those findable when the frame's animation begins (attached before it,
+  // on an active, woken object); one that an earlier animator switches on, or an animation event creates,
+  // waits for the next frame. Each is checked again when its turn comes.
+  const ComponentRegistry<Animator> animators = runtime_.scene().Registry<Animator>();
+  animators.Pass([](Animator& a) { a.dueThisFrame_ = ComponentRegistry<Animator>::Finds(a); });
+  animators.Pass([](Animator& a) {
+    if (!a.dueThisFrame_ || a.IsDestroyPending() || !a.isActiveAndEnabled()) return;
     const float dt =
-        a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    Runtime::Guard(*a, "Advance", [&] { a->Advance(dt); });
-  }
+        a.updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Runtime::Guard(a, "Advance", [&] { a.Advance(dt); });
+  });
 }
 
 }  // namespace engine

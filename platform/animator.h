@@ -207,6 +207,8 @@ class Animator : public Component {
   // advances this animator) finds them taken and uses its own.
   std::vector<std::string> dueScratch_;
   std::vector<Handle<Component>> receiverScratch_;
+  friend class AnimationSystem;
+  bool dueThisFrame_ = false;  // found when the frame's animation began
 };
 
 /// Advances every active animator of the scene once per frame, after LateUpdate.

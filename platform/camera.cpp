@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/render_system.h"
 #include "platform/runtime.h"
+#include "platform/scene.h"
 
 namespace engine {
 
@@ -11,9 +12,7 @@ void Camera::Awake() { RenderSystem::Get(); }
 Camera* Camera::main() {
   Runtime* runtime = Runtime::Current();
   if (!runtime) return nullptr;
-  for (Camera* camera : runtime->scene().FindObjectsOfType<Camera>())
-    if (camera->enabled()) return camera;
-  return nullptr;
+  return runtime->scene().Registry<Camera>().First([](const Camera& camera) { return camera.enabled(); });
 }
 
 float Camera::aspect() const { return RenderSystem::Get().aspect(); }

@@ -94,6 +94,7 @@ class Component : public Object {
   std::uint64_t sequence_ = 0;
   FrameMessageMask frameMessages_ = kAllFrameMessages;
   std::array<ListSlot, kFrameMessageCount> frameSlots_;
+  ListSlot registrySlot_;  // in its family's registry, if it has one
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

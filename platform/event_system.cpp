@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/scene.h"
 
 namespace engine {
 
@@ -13,11 +14,10 @@ EventSystem* EventSystem::current() {
   if (EventSystem* system = current_.Get(); system && system->isActiveAndEnabled()) return system;
   // The one that was current went away: the next enabled one takes over.
   if (Runtime::Current()) {
-    for (EventSystem* system : ActiveScene().FindObjectsOfType<EventSystem>()) {
-      if (system->enabled() && !system->IsDestroyPending()) {
-        current_ = system;
-        return system;
-      }
+    if (EventSystem* next = ActiveScene().Registry<EventSystem>().First(
+            [](const EventSystem& system) { return system.enabled() && !system.IsDestroyPending(); })) {
+      current_ = next;
+      return next;
     }
   }
   current_.Reset();

@@ -23,12 +23,14 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages,
+                                 ComponentFamily family) {
   component->gameObject_ = this;
   component->sequence_ = scene_->NextSequence();
   component->frameMessages_ = messages;
   Component& ref = *component;
   scene_->JoinFrameLists(ref);
+  scene_->JoinRegistry(ref, family);
   components_.push_back(std::move(component));
   if (live_ && activeInHierarchy()) scene_->WakeComponent(ref);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_family.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 
@@ -74,7 +75,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component), detail::FrameMessagesOf<T>());
+    AttachComponent(std::move(component), detail::FrameMessagesOf<T>(), detail::FamilyOf<T>());
     return ref;
   }
 
@@ -155,7 +156,9 @@ class GameObject : public Object {
   friend class Scene;
   friend class Component;
   /// A component whose class is not known at the call gets every frame message.
-  void AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages = kAllFrameMessages);
+  /// It joins the registry of its family, if any, which only the compile-time class tells.
+  void AttachComponent(std::unique_ptr<Component> component, FrameMessageMask messages = kAllFrameMessages,
+                       ComponentFamily family = ComponentFamily::None);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

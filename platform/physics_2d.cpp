@@ -10,6 +10,12 @@
 namespace engine {
 namespace {
 
+/// The working list of the queries that answer with the first collider only, kept between queries.
+std::vector<Collider2D*>& FirstHitBuffer() {
+  thread_local std::vector<Collider2D*> buffer;
+  return buffer;
+}
+
 // Layer names are project data: they hold for the whole process, whichever runtime is current.
 std::array<std::string, Physics2D::kLayerCount>& LayerNames() {
   static std::array<std::string, Physics2D::kLayerCount> names = [] {
@@ -116,7 +122,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask layerMask, QueryTriggers triggers) {
-  std::vector<Collider2D*> out;
+  std::vector<Collider2D*>& out = FirstHitBuffer();
   if (PhysicsWorld* world = WorldOrLog("OverlapCircle")) world->OverlapCircle(center, radius, layerMask, triggers, out, true);
   return out.empty() ? nullptr : out.front();
 }
@@ -137,7 +143,7 @@ void Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Colli
 
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask layerMask,
                                   QueryTriggers triggers) {
-  std::vector<Collider2D*> out;
+  std::vector<Collider2D*>& out = FirstHitBuffer();
   if (PhysicsWorld* world = WorldOrLog("OverlapBox")) world->OverlapBox(center, size, angle, layerMask, triggers, out, true);
   return out.empty() ? nullptr : out.front();
 }
@@ -157,7 +163,7 @@ void Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::ve
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask, QueryTriggers triggers) {
-  std::vector<Collider2D*> out;
+  std::vector<Collider2D*>& out = FirstHitBuffer();
   if (PhysicsWorld* world = WorldOrLog("OverlapPoint")) world->OverlapPoint(point, layerMask, triggers, out, true);
   return out.empty() ? nullptr : out.front();
 }

@@ -40,11 +40,12 @@ bool NearScale(Vector3 a, Vector3 b) {
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 /// The convex hull of up to a handful of points, counter-clockwise; fewer than 3 points when degenerate.
-int ConvexHull(std::vector<Vector2>& pts, b2Vec2* out, int maxOut) {
+/// `hull` is working space.
+int ConvexHull(std::vector<Vector2>& pts, std::vector<Vector2>& hull, b2Vec2* out, int maxOut) {
   std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   const int n = static_cast<int>(pts.size());
   if (n < 3) return 0;
-  std::vector<Vector2> hull(static_cast<std::size_t>(2 * n));
+  hull.assign(static_cast<std::size_t>(2 * n), Vector2{});
   int k = 0;
   for (int i = 0; i < n; ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
@@ -86,7 +87,7 @@ class PhysicsWorld::Listener : public b2ContactListener {
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
     const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    world_.BeginPair(*a, *b, contact, trigger, false);
+    world_.BeginPair(*a, *b, contact, trigger, nullptr);
   }
   void EndContact(b2Contact* contact) override {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
@@ -113,27 +114,31 @@ class PhysicsWorld::Filter : public b2ContactFilter {
   PhysicsWorld& world_;
 };
 
-/// Turns a collider's local outline into shapes in its body's frame.
+struct PhysicsWorld::ShapeData {
+  b2Shape::Type type = b2Shape::e_polygon;
+  std::array<b2Vec2, b2_maxPolygonVertices> v{};
+  int count = 0;
+  float radius = 0.0f;
+};
+
+/// Turns a collider's local outline into shapes in its body's frame, in the world's reused buffers.
 class PhysicsWorld::FixtureSink : public detail::ShapeSink {
  public:
-  struct Shape {
-    b2Shape::Type type = b2Shape::e_polygon;
-    std::array<b2Vec2, b2_maxPolygonVertices> v{};
-    int count = 0;
-    float radius = 0.0f;
-  };
+  using Shape = ShapeData;
 
-  FixtureSink(const Transform& transform, const b2Transform& bodyFrame) : transform_(transform), frame_(bodyFrame) {
+  FixtureSink(const Transform& transform, const b2Transform& bodyFrame, ShapeBuffers& buffers)
+      : shapes(buffers.shapes), transform_(transform), frame_(bodyFrame), points_(buffers.points), hull_(buffers.hull) {
+    shapes.clear();
     const Vector3 s = transform.lossyScale();
     radiusScale_ = std::max(std::fabs(s.x), std::fabs(s.y));
   }
 
   void Polygon(const Vector2* points, int count) override {
-    scratch_.clear();
-    for (int i = 0; i < count; ++i) scratch_.push_back(ToBody(points[i]));
+    points_.clear();
+    for (int i = 0; i < count; ++i) points_.push_back(ToBody(points[i]));
     Shape shape;
     shape.type = b2Shape::e_polygon;
-    shape.count = ConvexHull(scratch_, shape.v.data(), b2_maxPolygonVertices);
+    shape.count = ConvexHull(points_, hull_, shape.v.data(), b2_maxPolygonVertices);
     if (shape.count == -1) {
       tooManyPoints = true;
       return;
@@ -169,7 +174,7 @@ class PhysicsWorld::FixtureSink : public detail::ShapeSink {
     shapes.push_back(shape);
   }
 
-  std::vector<Shape> shapes;
+  std::vector<Shape>& shapes;
   bool degenerate = false;
   bool tooManyPoints = false;
 
@@ -182,7 +187,8 @@ class PhysicsWorld::FixtureSink : public detail::ShapeSink {
   const Transform& transform_;
   b2Transform frame_;
   float radiusScale_ = 1.0f;
-  std::vector<Vector2> scratch_;
+  std::vector<Vector2>& points_;
+  std::vector<Vector2>& hull_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -191,7 +197,8 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<Listener>(*this)),
-      filter_(std::make_unique<Filter>(*this)) {
+      filter_(std::make_unique<Filter>(*this)),
+      shapeBuffers_(std::make_unique<ShapeBuffers>()) {
   matrix_.fill(0xFFFFFFFFu);
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(filter_.get());
@@ -324,6 +331,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D& body) {
   }
   b2Body* b = EnsureBody(body);
   b->SetEnabled(body.simulated_);
+  overlapInputsChanged_ = true;
   ReattachUnder(body);
   rescanDue_ = true;
 }
@@ -339,6 +347,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& body) {
   def.enabled = body.simulated_ && body.isActiveAndEnabled();
   def.allowSleep = body.bodyType_ != RigidbodyType2D::Kinematic;
   body.body_ = world_->CreateBody(&def);
+  overlapInputsChanged_ = true;
   body.syncedPos_ = {p.x, p.y};
   body.syncedRot_ = rot;
   body.ApplySettings();
@@ -346,6 +355,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody2D& body) {
+  overlapInputsChanged_ = true;
   if (body.body_) {
     // Box2D frees the fixtures with the body (the exits of its pairs still know the body's object); their
     // colliders find a new body at the next sync.
@@ -440,6 +450,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::DetachCollider(Collider2D& c) {
+  overlapInputsChanged_ = true;
   // Pairs of our own overlap pass end here; Box2D ends its own when the fixtures go.
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     Pair& p = pairs_[i];
@@ -462,7 +473,8 @@ void PhysicsWorld::DetachCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::BuildShapes(Collider2D& c, b2Body& body, bool rebuild) {
-  FixtureSink sink(c.transform(), body.GetTransform());
+  overlapInputsChanged_ = true;
+  FixtureSink sink(c.transform(), body.GetTransform(), *shapeBuffers_);
   c.EmitShape(sink);
   if ((sink.degenerate || sink.tooManyPoints) && !c.warnedDegenerate_) {
     c.warnedDegenerate_ = true;
@@ -544,6 +556,8 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const float rot = rb.transform().rotation();
   if (p.x == rb.syncedPos_.x && p.y == rb.syncedPos_.y && rot == rb.syncedRot_) return;
   rb.body_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
+  // The overlap pass sees a kinematic body's move by itself, and leaves dynamic bodies to Box2D.
+  if (rb.bodyType_ == RigidbodyType2D::Static) overlapInputsChanged_ = true;
   if (rb.bodyType_ == RigidbodyType2D::Dynamic) rb.body_->SetAwake(true);
   if (rb.bodyType_ == RigidbodyType2D::Static) WakeAround(*rb.body_);
   rb.syncedPos_ = {p.x, p.y};
@@ -563,6 +577,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.ownBody_->SetTransform({p.x, p.y}, rot * kDeg2Rad);
     c.ownBodyPos_ = {p.x, p.y};
     c.ownBodyRot_ = rot;
+    overlapInputsChanged_ = true;
     WakeAround(*c.ownBody_);
   }
   if (!ShapesFit(c, *body, p, rot)) BuildShapes(c, *body, true);
@@ -610,6 +625,7 @@ void PhysicsWorld::SetBodyType(Rigidbody2D& body, RigidbodyType2D type) {
   if (!body.body_) return;
   // Box2D drops every contact of the body and finds new ones later; the pairs carry on across the switch
   // (see EndPair), and the new contacts are made at once so that the next step meets them.
+  overlapInputsChanged_ = true;
   retyping_ = body.body_;
   body.body_->SetType(ToB2(type));
   retyping_ = nullptr;
@@ -721,6 +737,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 void PhysicsWorld::Refilter(int layer1, int layer2) {
+  overlapInputsChanged_ = true;
   for (const auto& handle : colliders_) {
     Collider2D* c = handle.Get();
     if (!c || (c->layer_ != layer1 && c->layer_ != layer2)) continue;
@@ -753,7 +770,8 @@ void PhysicsWorld::QueueExit(const Pair& p) {
   messages_.push_back(std::move(m));
 }
 
-void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap) {
+void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, b2Body* overlapOwner) {
+  const bool fromOverlap = overlapOwner != nullptr;
   Collider2D* first = &a;
   Collider2D* second = &b;
   if (first->InstanceId() > second->InstanceId()) std::swap(first, second);
@@ -762,6 +780,7 @@ void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, b
     Pair& p = pairs_[it->second];
     if (fromOverlap) {
       p.seen = true;
+      p.overlapOwner = overlapOwner;
     } else {
       if (p.fromOverlapPass) {
         p.fromOverlapPass = false;  // Box2D now handles the pair (a body became dynamic)
@@ -780,6 +799,7 @@ void PhysicsWorld::BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, b
   p.touching = 1;
   p.trigger = trigger;
   p.fromOverlapPass = fromOverlap;
+  p.overlapOwner = overlapOwner;
   p.seen = true;
   p.enteredStep = stepCount_;
   pairIndex_.emplace(key, pairs_.size());
@@ -826,6 +846,7 @@ void PhysicsWorld::EndPair(Collider2D& a, Collider2D& b, b2Contact* contact) {
     p.contact = nullptr;
     p.touching = 0;
     p.seen = false;
+    overlapInputsChanged_ = true;
     return;
   }
   QueueExit(p);
@@ -868,10 +889,11 @@ void PhysicsWorld::FillCollision(Collision2D& out, Collider2D& a, Collider2D& b,
   out.normal = normal;
 }
 
-void PhysicsWorld::RunOverlapPass() {
-  for (Pair& p : pairs_)
-    if (p.fromOverlapPass) p.seen = false;
+bool PhysicsWorld::QueriedByOverlapPass(const Rigidbody2D& rb) {
+  return rb.body_ && rb.bodyType_ == RigidbodyType2D::Kinematic && rb.body_->IsEnabled();
+}
 
+void PhysicsWorld::FindOverlaps(bool everyBody, const b2Body* highestMoved) {
   struct Query : b2QueryCallback {
     PhysicsWorld* world = nullptr;
     b2Fixture* fixture = nullptr;
@@ -889,7 +911,7 @@ void PhysicsWorld::RunOverlapPass() {
       for (int j = 0; j < other->GetShape()->GetChildCount(); ++j) {
         if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), j, mine->GetTransform(),
                           theirs->GetTransform())) {
-          world->BeginPair(*a, *b, nullptr, true, true);
+          world->overlapsFound_.push_back({a, b, mine});
           break;
         }
       }
@@ -898,9 +920,19 @@ void PhysicsWorld::RunOverlapPass() {
   } query;
   query.world = this;
 
+  overlapsFound_.clear();
+  queryingBodies_.clear();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody2D* rb = bodies_[i].Get();
-    if (!rb || !rb->body_ || rb->bodyType_ != RigidbodyType2D::Kinematic || !rb->body_->IsEnabled()) continue;
+    if (!rb) continue;
+    rb->queriedByOverlapPass_ = QueriedByOverlapPass(*rb);
+    if (!rb->queriedByOverlapPass_) continue;
+    const bool queries = everyBody || rb->movedSinceOverlapPass_ || std::less<const b2Body*>()(rb->body_, highestMoved);
+    rb->overlapPos_ = FromB2(rb->body_->GetPosition());
+    rb->overlapAngle_ = rb->body_->GetAngle();
+    rb->movedSinceOverlapPass_ = false;
+    if (!queries) continue;
+    queryingBodies_.push_back(rb->body_);
     for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
       query.fixture = f;
       for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -909,12 +941,72 @@ void PhysicsWorld::RunOverlapPass() {
       }
     }
   }
+}
 
-  for (std::size_t i = pairs_.size(); i-- > 0;) {
-    Pair& p = pairs_[i];
+void PhysicsWorld::RunOverlapPass() {
+  // Only kinematic bodies query, and a pair of two kinematic bodies is found from the one at the lower
+  // address. After a change seen here only as a whole (a fixture, a layer, a static body, a body switched
+  // on, off or to another type, a pair changing hands) every kinematic body queries again. Otherwise only
+  // the bodies that moved query, with those that find the pairs of a moved one; the others would find the
+  // pairs they have. Queries run in registration order either way, so new pairs begin in the same order.
+  bool everyBody = overlapInputsChanged_;
+  bool anyMoved = false;
+  const b2Body* highestMoved = nullptr;
+  for (std::size_t i = 0; i < bodies_.size() && !everyBody; ++i) {
+    Rigidbody2D* rb = bodies_[i].Get();
+    if (!rb) continue;
+    const bool queried = QueriedByOverlapPass(*rb);
+    if (queried != rb->queriedByOverlapPass_) everyBody = true;
+    if (!queried) continue;
+    rb->movedSinceOverlapPass_ = !(FromB2(rb->body_->GetPosition()) == rb->overlapPos_ &&
+                                   rb->body_->GetAngle() == rb->overlapAngle_);
+    if (!rb->movedSinceOverlapPass_) continue;
+    anyMoved = true;
+    if (std::less<const b2Body*>()(highestMoved, rb->body_)) highestMoved = rb->body_;
+  }
+  if (everyBody || anyMoved) {
+    overlapInputsChanged_ = false;
+    FindOverlaps(everyBody, highestMoved);
+    for (Pair& p : pairs_) {
+      if (!p.fromOverlapPass) continue;
+      if (everyBody || std::find(queryingBodies_.begin(), queryingBodies_.end(), p.overlapOwner) != queryingBodies_.end())
+        p.seen = false;
+    }
+    for (const Overlap& o : overlapsFound_) BeginPair(*o.a, *o.b, nullptr, true, o.owner);
+    for (std::size_t i = pairs_.size(); i-- > 0;) {
+      Pair& p = pairs_[i];
+      if (!p.fromOverlapPass || p.seen) continue;
+      QueueExit(p);
+      RemovePairAt(i);
+    }
+  }
+  if constexpr (kChecksSyncs) CheckOverlaps();
+}
+
+void PhysicsWorld::CheckOverlaps() {
+  // Every kinematic body's queries must find exactly the pairs the pass keeps.
+  FindOverlaps(true, nullptr);
+  for (Pair& p : pairs_)
+    if (p.fromOverlapPass) p.seen = false;
+  for (const Overlap& o : overlapsFound_) {
+    Collider2D* a = o.a;
+    Collider2D* b = o.b;
+    Collider2D* first = a;
+    Collider2D* second = b;
+    if (first->InstanceId() > second->InstanceId()) std::swap(first, second);
+    if (auto it = pairIndex_.find(PairKey{first->InstanceId(), second->InstanceId()}); it != pairIndex_.end()) {
+      pairs_[it->second].seen = true;
+    } else {
+      ++missedBySync_;
+      Log::Error("The overlap pass missed a pair of '" + a->gameObject().name() + "' and '" +
+                 b->gameObject().name() + "'");
+    }
+  }
+  for (Pair& p : pairs_) {
     if (!p.fromOverlapPass || p.seen) continue;
-    QueueExit(p);
-    RemovePairAt(i);
+    p.seen = true;
+    ++missedBySync_;
+    Log::Error("The overlap pass kept a pair that ended");
   }
 }
 
@@ -960,6 +1052,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!c || c->layer_ == c->gameObject().layer()) return;
     c->layer_ = c->gameObject().layer();
     for (b2Fixture* f : c->fixtures_) f->Refilter();
+    overlapInputsChanged_ = true;
   });
   if constexpr (kChecksSyncs) CheckLayers();
   SyncTransforms();
@@ -1017,10 +1110,14 @@ void PhysicsWorld::BeforeFree() {
   auto later = std::stable_partition(messages_.begin(), messages_.end(),
                                      [&](const Message& m) { return !dying(m.a) && !dying(m.b); });
   if (later == messages_.end()) return;
-  std::vector<Message> now(std::make_move_iterator(later), std::make_move_iterator(messages_.end()));
+  // The kept buffer is borrowed (a handler may queue more while these go out).
+  std::vector<Message> now = std::move(dyingMessages_);
+  now.assign(std::make_move_iterator(later), std::make_move_iterator(messages_.end()));
   messages_.erase(later, messages_.end());
   abortDelivery_ = false;
   for (const Message& m : now) DeliverOne(m);
+  now.clear();
+  dyingMessages_ = std::move(now);
 }
 
 void PhysicsWorld::DeliverTo(GameObject& target, const Message& m, bool toA) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,8 @@ class PhysicsWorld : public RuntimeSystem {
   void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
   /// After a body's fixtures changed: its mass spread follows them, its set mass stays.
   void RefreshMass(Rigidbody2D& body);
+  /// A body was switched on or off in the world.
+  void BodyEnabledChanged() { overlapInputsChanged_ = true; }
 
   b2World& world() { return *world_; }
   std::size_t ActivePairCount() const { return pairs_.size(); }
@@ -109,6 +112,13 @@ class PhysicsWorld : public RuntimeSystem {
   class Listener;
   class Filter;
   class FixtureSink;
+  struct ShapeData;
+  /// Working space of shape building, kept between builds.
+  struct ShapeBuffers {
+    std::vector<ShapeData> shapes;
+    std::vector<Vector2> points;
+    std::vector<Vector2> hull;
+  };
   struct PairKey {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -127,6 +137,7 @@ class PhysicsWorld : public RuntimeSystem {
     int touching = 0;              // Box2D contacts of the pair that touch (colliders may have several fixtures)
     bool trigger = false;
     bool fromOverlapPass = false;
+    b2Body* overlapOwner = nullptr;  // the kinematic body whose query finds an overlap-pass pair
     bool seen = false;
     std::uint64_t enteredStep = 0;
   };
@@ -161,10 +172,14 @@ class PhysicsWorld : public RuntimeSystem {
   void DeliverOne(const Message& message);
   void WakeAround(b2Body& body);
 
-  void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, bool fromOverlap);
+  /// A pair begins or goes on: from Box2D's contact, or found by the overlap pass from `overlapOwner`'s query.
+  void BeginPair(Collider2D& a, Collider2D& b, b2Contact* contact, bool trigger, b2Body* overlapOwner);
   void EndPair(Collider2D& a, Collider2D& b, b2Contact* contact);
   void RemovePairAt(std::size_t index);
   void RunOverlapPass();
+  static bool QueriedByOverlapPass(const Rigidbody2D& body);
+  void FindOverlaps(bool everyBody, const b2Body* highestMoved);
+  void CheckOverlaps();
   void WriteBack();
   void Deliver();
   void DeliverTo(GameObject& target, const Message& message, bool toA);
@@ -206,9 +221,13 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Handle<Collider2D>> colliders_;
   std::vector<Pair> pairs_;
-  std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_;
+  // Pairs begin and end every few steps; their map's nodes are kept for the next ones.
+  std::pmr::unsynchronized_pool_resource pairNodes_;
+  std::pmr::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_{&pairNodes_};
   std::vector<Message> messages_;
   std::vector<Message> delivering_;
+  std::vector<Message> dyingMessages_;
+  std::unique_ptr<ShapeBuffers> shapeBuffers_;
   std::vector<b2Fixture*> queryScratch_;
   std::uint64_t stepCount_ = 0;
   detail::MovedTransforms moved_;
@@ -221,6 +240,15 @@ class PhysicsWorld : public RuntimeSystem {
   bool rescanDue_ = true;
   int driftedBodies_ = 0;
   std::size_t missedBySync_ = 0;
+  // Set by every change the overlap pass sees only as a whole (see RunOverlapPass).
+  bool overlapInputsChanged_ = true;
+  struct Overlap {
+    Collider2D* a;
+    Collider2D* b;
+    b2Body* owner;
+  };
+  std::vector<Overlap> overlapsFound_;
+  std::vector<const b2Body*> queryingBodies_;
   bool abortDelivery_ = false;
   b2Body* retyping_ = nullptr;  // the body inside SetBodyType, whose contacts Box2D is dropping
 };

@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/ui_canvas.h"
 
 namespace engine {
@@ -223,29 +223,36 @@ void RenderSystem::DrawFrame(bool draw) {
     context.height = height_;
     context.cameraPosition = camera->transform().position();
     context.pixelsPerUnit = camera->PixelsPerUnit();
-    renderers_.clear();
-    for (Renderer* r : scene.FindObjectsOfType<Renderer>())
-      if (r->isActiveAndEnabled() && !r->IsDestroyPending()) renderers_.push_back(r);
-    std::stable_sort(renderers_.begin(), renderers_.end(),
-                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Renderer* r : renderers_) r->Draw(context);
+    RankBySortingOrder(scene.Registry<Renderer>());
+    for (const Ranked& r : ranked_) static_cast<Renderer*>(r.item)->Draw(context);
   }
 
   // UI: every canvas over the world, each tree drawn parent before children.
   uiHits_.clear();
-  canvases_.clear();
-  for (UICanvas* c : scene.FindObjectsOfType<UICanvas>())
-    if (c->isActiveAndEnabled() && !c->IsDestroyPending()) canvases_.push_back(c);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (UICanvas* canvas : canvases_) {
+  RankBySortingOrder(scene.Registry<UICanvas>());
+  for (const Ranked& ranked : ranked_) {
+    const UICanvas& canvas = *static_cast<const UICanvas*>(ranked.item);
     UIDrawContext ui;
     ui.renderer = renderer_;
-    ui.scale = canvas->ScaleFor(width_, height_);
+    ui.scale = canvas.ScaleFor(width_, height_);
     ui.height = height_;
     const Rect root{0.0f, 0.0f, static_cast<float>(width_) / ui.scale, static_cast<float>(height_) / ui.scale};
-    DrawUITree(canvas->gameObject(), canvas->gameObject(), root, ui, draw, 0);
+    DrawUITree(canvas.gameObject(), canvas.gameObject(), root, ui, draw, 0);
   }
+}
+
+template <typename T>
+void RenderSystem::RankBySortingOrder(const ComponentRegistry<T>& registry) {
+  // Scene order breaks ties, so sorting on (order, place) gives what a stable sort would, without the
+  // scratch memory a stable sort takes every frame.
+  ranked_.clear();
+  registry.ForEach([this](T& member) {
+    if (member.isActiveAndEnabled() && !member.IsDestroyPending())
+      ranked_.push_back({member.sortingOrder, static_cast<std::uint32_t>(ranked_.size()), &member});
+  });
+  std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+    return a.order != b.order ? a.order < b.order : a.place < b.place;
+  });
 }
 
 void RenderSystem::DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox,

@@ -29,6 +29,8 @@ class Transform;
 class UICanvas;
 class UIGraphic;
 struct UIDrawContext;
+template <typename T>
+class ComponentRegistry;
 
 /// What a world renderer draws with: the target, and the mapping the main camera gives from world units
 /// to pixels (y up in the world, y down on screen).
@@ -128,6 +130,12 @@ class RenderSystem : public RuntimeSystem {
     Handle<UIGraphic> graphic;
     Rect screenRect;  // pixels, top-left origin
   };
+  /// A renderer or canvas to draw, with its sorting order and its place in scene order.
+  struct Ranked {
+    int order = 0;
+    std::uint32_t place = 0;
+    Component* item = nullptr;
+  };
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int w = 0;
@@ -142,6 +150,10 @@ class RenderSystem : public RuntimeSystem {
   void OpenFonts();
   TTF_Font* Font(int pixelSize, bool bold);
   void DrawFrame(bool draw);
+  /// Fills ranked_ with the registry's active, enabled members, lower sorting orders first, equal ones in
+  /// scene order.
+  template <typename T>
+  void RankBySortingOrder(const ComponentRegistry<T>& registry);
   /// Draws one UI object and then its children, parent before children, recording each graphic's box.
   void DrawUITree(GameObject& object, const GameObject& canvasObject, const Rect& parentBox, const UIDrawContext& ui,
                   bool draw, std::size_t depth);
@@ -168,8 +180,7 @@ class RenderSystem : public RuntimeSystem {
     std::vector<UIGraphic*> graphics;
     std::vector<Transform*> children;
   };
-  std::vector<Renderer*> renderers_;
-  std::vector<UICanvas*> canvases_;
+  std::vector<Ranked> ranked_;  // the renderers, then the canvases, of the frame in drawing order
   std::deque<UIWalkLevel> uiWalk_;  // one per depth; a deque, so a deeper level added keeps the outer ones in place
   bool ttfStarted_ = false;
   bool fontsAvailable_ = false;

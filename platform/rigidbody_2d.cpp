@@ -31,7 +31,9 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (body_) body_->SetEnabled(false);
+  if (!body_) return;
+  body_->SetEnabled(false);
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->BodyEnabledChanged();
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -84,6 +86,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   if (body_ && isActiveAndEnabled()) {
     if (simulated) Physics2D::SyncTransforms();  // it comes back where its transform is now
     body_->SetEnabled(simulated);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->BodyEnabledChanged();
   }
 }
 

@@ -87,6 +87,10 @@ class Rigidbody2D : public Component {
   Vector2 syncedPos_;
   float syncedRot_ = 0.0f;
   bool drifted_ = false;  // asleep (or not simulated) away from where its transform says
+  bool queriedByOverlapPass_ = false;  // kinematic and in the world at the last overlap pass
+  bool movedSinceOverlapPass_ = false;
+  Vector2 overlapPos_;                 // its pose then
+  float overlapAngle_ = 0.0f;
 };
 
 }  // namespace engine

@@ -28,6 +28,12 @@ void Scene::JoinFrameLists(Component& component) {
   }
 }
 
+void Scene::JoinRegistry(Component& component, ComponentFamily family) {
+  if (family == ComponentFamily::None) return;
+  registries_[static_cast<std::size_t>(family) - 1].Add(
+      component, OrderKey{component.gameObject_->sequence_, component.sequence_}, component.registrySlot_);
+}
+
 void Scene::BeginBuild(std::string name, int buildIndex) {
   name_ = std::move(name);
   buildIndex_ = buildIndex;

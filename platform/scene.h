@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/component_family.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/ordered_list.h"
@@ -20,6 +22,9 @@ struct Prefab {
   std::function<void(GameObject&)> build;
   explicit operator bool() const { return static_cast<bool>(build); }
 };
+
+template <typename T>
+class ComponentRegistry;
 
 /// The running scene: the one owner of every game object. Objects of the previous scene that were marked
 /// persistent stay in it across loads.
@@ -78,6 +83,11 @@ class Scene {
       }
     }
   }
+  /// The scene's registry of T (a registered family: Animator, Renderer, UICanvas, Camera or EventSystem),
+  /// which finds what FindObjectsOfType<T> finds without walking the scene.
+  template <typename T>
+  ComponentRegistry<T> Registry() const;
+
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;
@@ -96,6 +106,17 @@ class Scene {
   friend class Runtime;
   friend class GameObject;
   friend class Component;
+  template <typename T>
+  friend class ComponentRegistry;
+
+  /// A component is in its family's registry from attach to free (enabling, disabling and activating
+  /// leave it there, queries test them when they read it).
+  void JoinRegistry(Component& component, ComponentFamily family);
+  /// What FindObjectsOfType finds: components of live objects, active ones unless inactive ones are asked for.
+  static bool Findable(const Component& component, bool includeInactive) {
+    const GameObject& object = component.gameObject();
+    return object.live_ && (includeInactive || object.activeInHierarchy());
+  }
 
   void BeginBuild(std::string name, int buildIndex);
   void EndBuild();
@@ -137,6 +158,9 @@ class Scene {
   std::uint64_t sequenceCounter_ = 0;
   // Before objects_, so that it outlives the components whose slots point into it.
   std::array<OrderedList<Component>, kFrameMessageCount> frameLists_;
+  // Before objects_, so that they too outlive the components whose slots point into them. Queries settle them,
+  // which changes no answer, hence mutable.
+  mutable std::array<OrderedList<Component>, kComponentFamilyCount> registries_;
   bool walkForTesting_ = false;
   FrameMessageObserver observerForTesting_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -163,6 +187,70 @@ void Scene::SendFrameMessage(FrameMessage message, Fn&& fn) {
       observerForTesting_(message, c);
     fn(c);
   });
+}
+
+/// The members of one component family in scene order (objects in creation order, then components in attach
+/// order), found as FindObjectsOfType finds them: disabled ones and ones marked for destruction stay
+/// findable until they are freed, objects not yet woken (a prefab being built) are not. A query made in
+/// the middle of a pass over the same registry sees what was added since, in its place. Nothing here
+/// allocates, so the frame's own look-ups cost no memory.
+template <typename T>
+class ComponentRegistry {
+  static_assert(detail::kIsFamilyRoot<T>, "only the registered classes have a registry");
+
+ public:
+  /// fn(T&) for every member FindObjectsOfType<T>(includeInactive) would return, in the same order. fn may
+  /// return bool: false ends the query.
+  template <typename Fn>
+  void ForEach(Fn&& fn, bool includeInactive = false) const {
+    list_.ForEachIncludingNew([&](Component& c) {
+      if (!Scene::Findable(c, includeInactive)) return true;
+      if constexpr (std::is_same_v<std::invoke_result_t<Fn&, T&>, bool>) {
+        return fn(static_cast<T&>(c));
+      } else {
+        fn(static_cast<T&>(c));
+        return true;
+      }
+    });
+  }
+  /// The first findable member for which pred(T&) holds, or null.
+  template <typename Pred>
+  T* First(Pred&& pred, bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEach(
+        [&](T& t) {
+          if (!pred(t)) return true;
+          found = &t;
+          return false;
+        },
+        includeInactive);
+    return found;
+  }
+  /// Whether a query would find this member now.
+  static bool Finds(const T& member, bool includeInactive = false) { return Scene::Findable(member, includeInactive); }
+  /// Replaces `out` with the findable members (its capacity is kept, so a buffer reused every frame settles).
+  void Collect(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    ForEach([&](T& t) { out.push_back(&t); }, includeInactive);
+  }
+
+  /// A pass for a system that calls into game code: fn(T&) for every member there was when it began,
+  /// findable or not, in scene order. Members added during it are left for the next pass, freed ones are
+  /// skipped.
+  template <typename Fn>
+  void Pass(Fn&& fn) const {
+    list_.ForEach([&](Component& c) { fn(static_cast<T&>(c)); });
+  }
+
+ private:
+  friend class Scene;
+  explicit ComponentRegistry(OrderedList<Component>& list) : list_(list) {}
+  OrderedList<Component>& list_;
+};
+
+template <typename T>
+ComponentRegistry<T> Scene::Registry() const {
+  return ComponentRegistry<T>(registries_[static_cast<std::size_t>(detail::FamilyOf<T>()) - 1]);
 }
 
 /// Calls fn(component) for every started, enabled component of an active live object, in scene order.

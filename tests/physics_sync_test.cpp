@@ -60,6 +60,7 @@ class Log2D : public engine::Component {
  public:
   std::vector<std::string> events;
   void OnTriggerEnter2D(Collider2D& o) override { events.push_back("TriggerEnter " + o.gameObject().name()); }
+  void OnTriggerStay2D(Collider2D& o) override { events.push_back("TriggerStay " + o.gameObject().name()); }
   void OnTriggerExit2D(Collider2D& o) override { events.push_back("TriggerExit " + o.gameObject().name()); }
   void OnCollisionEnter2D(const engine::Collision2D& c) override {
     events.push_back("CollisionEnter " + c.collider->gameObject().name());
@@ -260,7 +261,7 @@ TEST_P(PhysicsSyncRemoval, AnEarlierColliderLeavingKeepsALaterOnesChange) {
   late.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
   auto& log = late.AddComponent<Log2D>();
   rt.RunFrames(2, kStep);
-  EXPECT_EQ(log.Take(), std::vector<std::string>{"TriggerEnter Ground"});
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"TriggerEnter Ground", "TriggerStay Ground"}));
 
   auto change = [&] {
     switch (tc.change) {
@@ -365,6 +366,69 @@ TEST(PhysicsSync, MovedAndFreedBeforeTheNextSyncLeavesNothingBehind) {
   rt.Step(kStep);
   ExpectNothingMissed();
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// The overlap pass (kinematic bodies against static and kinematic ones) runs only for what moved.
+
+struct OverlapCase {
+  const char* name;
+  bool firstMoves;  // the first created kinematic body moves, else the second
+};
+
+class PhysicsSyncOverlaps : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(PhysicsSyncOverlaps, PairsOfBodiesThatStayStillGoOnAndMovesStillEnterAndExit) {
+  // A pair of two kinematic bodies is found from one of them; either one moving must end or begin it.
+  const OverlapCase& tc = GetParam();
+  engine::Runtime rt;
+  auto kinematic = [&](const std::string& name, float x, bool trigger) -> GameObject& {
+    GameObject& o = rt.scene().CreateGameObject(name);
+    o.transform().SetPosition({x, 0.0f, 0.0f});
+    AddBox(o).SetIsTrigger(trigger);
+    o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    return o;
+  };
+  GameObject& first = kinematic("First", 0.0f, true);
+  GameObject& second = kinematic("Second", 5.0f, false);
+  GameObject& zone = rt.scene().CreateGameObject("Zone");
+  zone.transform().SetPosition({20.0f, 0.0f, 0.0f});
+  AddBox(zone, {4.0f, 4.0f}).SetIsTrigger(true);
+  GameObject& mover = tc.firstMoves ? first : second;
+  GameObject& still = tc.firstMoves ? second : first;
+  auto& log = still.AddComponent<Log2D>();
+  auto& moverLog = mover.AddComponent<Log2D>();
+  using Events = std::vector<std::string>;
+  const std::string moverName = mover.name();
+  rt.Step(kStep);
+  EXPECT_TRUE(log.Take().empty());
+
+  mover.transform().SetPosition(still.transform().position() + Vector3{0.5f, 0.0f, 0.0f});
+  rt.Step(kStep);
+  EXPECT_EQ(log.Take(), Events{"TriggerEnter " + moverName});
+  rt.RunFrames(2, kStep);  // nothing moves
+  EXPECT_EQ(log.Take(), (Events{"TriggerStay " + moverName, "TriggerStay " + moverName}));
+  still.transform().Translate({0.2f, 0.0f, 0.0f});
+  rt.Step(kStep);
+  EXPECT_EQ(log.Take(), Events{"TriggerStay " + moverName}) << "the other one moving keeps the pair";
+  mover.transform().SetPosition({20.0f, 0.0f, 0.0f});
+  rt.Step(kStep);
+  EXPECT_EQ(log.Take(), Events{"TriggerExit " + moverName});
+  // A step's new pairs enter before its ended ones exit.
+  EXPECT_EQ(moverLog.Take(), (Events{"TriggerEnter " + still.name(), "TriggerStay " + still.name(),
+                                     "TriggerStay " + still.name(), "TriggerStay " + still.name(), "TriggerEnter Zone",
+                                     "TriggerExit " + still.name()}));
+  rt.RunFrames(2, kStep);
+  EXPECT_EQ(moverLog.Take(), (Events{"TriggerStay Zone", "TriggerStay Zone"}));
+  // The static zone moving away is a change of its own.
+  zone.transform().SetPosition({40.0f, 0.0f, 0.0f});
+  rt.Step(kStep);
+  EXPECT_EQ(moverLog.Take(), Events{"TriggerExit Zone"});
+  ExpectNothingMissed();
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsSync, PhysicsSyncOverlaps,
+                         ::testing::Values(OverlapCase{"FirstMoves", true}, OverlapCase{"SecondMoves", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------
 // Queries in Update see the moves made earlier in the same Update.
