@@ -27,6 +27,7 @@ AudioSystem::AudioSystem(Runtime& runtime)
       mixVoices_(kMaxVoices) {
   for (int i = 0; i < kMaxVoices; ++i) ended_[static_cast<std::size_t>(i)].store(0, std::memory_order_relaxed);
   freeVoices_.reserve(kMaxVoices);
+  playingVoices_.reserve(kMaxVoices);
   for (int i = kMaxVoices - 1; i >= 0; --i) freeVoices_.push_back(i);
   if (!runtime_.headless()) OpenDevice();
 }
@@ -103,6 +104,10 @@ void AudioSystem::StartVoice(int voice, const std::shared_ptr<const AudioClip>& 
     StopVoice(voice);
     return;
   }
+  if (!v.listed) {
+    v.listed = true;
+    playingVoices_.push_back(voice);
+  }
   if (device_ == 0) return;
   // A deferred clip is made here, on the game's thread, never inside the device's callback.
   clip->data();
@@ -160,26 +165,37 @@ bool AudioSystem::VoicePlaying(int voice) const {
 }
 
 void AudioSystem::Poll() {
-  if (device_ != 0) {
-    FlushOverflow();
-    for (int i = 0; i < kMaxVoices; ++i) {
-      GameVoice& v = voices_[static_cast<std::size_t>(i)];
-      if (v.playing && ended_[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == v.generation) v.playing = false;
-    }
-    return;
-  }
+  if (device_ != 0) FlushOverflow();
   // Playback follows real time, not the time scale: a paused game still hears its menu sounds end.
   const float dt = Time::unscaledDeltaTime();
-  for (GameVoice& v : voices_) {
-    if (!v.inUse || !v.playing) continue;
-    v.position += dt * v.pitch;
-    if (v.position < v.length) continue;
-    if (v.loop && v.length > 0.0f) {
-      v.position = std::fmod(v.position, v.length);
-    } else {
-      v.playing = false;
+  // Each voice is on its own, so the order of the visits does not matter and a stopped one can be swapped out.
+  for (std::size_t i = 0; i < playingVoices_.size();) {
+    const int index = playingVoices_[i];
+    if (PollVoice(index, dt)) {
+      ++i;
+      continue;
     }
+    voices_[static_cast<std::size_t>(index)].listed = false;
+    playingVoices_[i] = playingVoices_.back();
+    playingVoices_.pop_back();
   }
+}
+
+bool AudioSystem::PollVoice(int index, float unscaledDelta) {
+  GameVoice& v = voices_[static_cast<std::size_t>(index)];
+  if (!v.inUse || !v.playing) return false;
+  if (device_ != 0) {
+    if (ended_[static_cast<std::size_t>(index)].load(std::memory_order_acquire) == v.generation) v.playing = false;
+    return v.playing;
+  }
+  v.position += unscaledDelta * v.pitch;
+  if (v.position < v.length) return true;
+  if (v.loop && v.length > 0.0f) {
+    v.position = std::fmod(v.position, v.length);
+    return true;
+  }
+  v.playing = false;
+  return false;
 }
 
 void AudioSystem::Retain(const std::shared_ptr<const void>& asset) {

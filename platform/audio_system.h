@@ -76,6 +76,7 @@ class AudioSystem : public RuntimeSystem {
     bool inUse = false;
     bool playing = false;
     bool loop = false;
+    bool listed = false;  // in playingVoices_
     std::uint32_t generation = 0;
     float position = 0.0f;  // seconds into the clip (headless tracking)
     float length = 0.0f;
@@ -104,6 +105,8 @@ class AudioSystem : public RuntimeSystem {
   void FlushOverflow();
   bool TryPush(const Command& command);
   void Retain(const std::shared_ptr<const void>& asset);
+  // Poll's rule for one voice; false once it no longer plays.
+  bool PollVoice(int index, float unscaledDelta);
   void Apply(const Command& command);
   void MixVoiceInto(MixVoice& voice, int index, float* out, int frames);
   bool ValidVoice(int voice) const { return voice >= 0 && voice < kMaxVoices && voices_[static_cast<std::size_t>(voice)].inUse; }
@@ -116,6 +119,8 @@ class AudioSystem : public RuntimeSystem {
 
   std::vector<GameVoice> voices_;
   std::vector<int> freeVoices_;
+  // The voices started since Poll last found them stopped, each once: Poll visits only these, not every slot.
+  std::vector<int> playingVoices_;
   std::deque<Command> overflow_;
   std::unordered_map<const void*, std::shared_ptr<const void>> retained_;
 

@@ -48,9 +48,7 @@ void GameObject::SetLayer(int layer) {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->LayerChanged(*this);
 }
 
-bool GameObject::activeInHierarchy() const {
-  // Asked for every object several times a frame; the parent walk only reruns after a hierarchy change.
-  if (activeStamp_ == Transform::hierarchyStamp_) return activeCached_;
+bool GameObject::RefreshActiveInHierarchy() const {
   bool active = true;
   for (const Transform* t = transform_; t && active; t = t->parent())
     active = t->gameObject().activeSelf_;

@@ -136,7 +136,11 @@ class GameObject : public Object {
   GameObject& CreateChild(std::string name);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    // Asked for every object several times a frame; the parent walk only reruns after a hierarchy change.
+    if (activeStamp_ == Transform::HierarchyStamp()) return activeCached_;
+    return RefreshActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   const std::string& tag() const { return tag_; }
@@ -166,6 +170,8 @@ class GameObject : public Object {
       if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
+
+  bool RefreshActiveInHierarchy() const;
 
   Scene* scene_;
   std::uint64_t sequence_;

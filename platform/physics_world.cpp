@@ -632,10 +632,13 @@ void PhysicsWorld::SetBodyType(Rigidbody2D& body, RigidbodyType2D type) {
   const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { Sync(false); }
+
+void PhysicsWorld::Sync(bool forStep) {
   // Only what sits under a transform that moved since the last sync, and the colliders that wait for an
   // attach or a rebuild, are looked at (every query syncs, and mostly one character has moved). Bodies go
   // first, then colliders, each in registration order: the order of the moves decides Box2D's contact order.
+  const bool hasWork = !moved_.list.empty() || rescanDue_ || bodiesToSync_.any() || collidersToSync_.any();
   TakeMovedTransforms();
   if (rescanDue_) {
     rescanDue_ = false;
@@ -647,7 +650,9 @@ void PhysicsWorld::SyncTransforms() {
   collidersToSync_.Drain([this](std::size_t i) {
     if (Collider2D* c = i < colliders_.size() ? colliders_[i].Get() : nullptr) SyncCollider(*c);
   });
-  if constexpr (kChecksSyncs) CheckSynced();
+  if constexpr (kChecksSyncs) {
+    if (forStep || hasWork) CheckSynced();
+  }
 }
 
 void PhysicsWorld::TakeMovedTransforms() {
@@ -1055,7 +1060,7 @@ void PhysicsWorld::FixedStep(float dt) {
     overlapInputsChanged_ = true;
   });
   if constexpr (kChecksSyncs) CheckLayers();
-  SyncTransforms();
+  Sync(true);
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   RunOverlapPass();
   WriteBack();

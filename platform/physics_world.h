@@ -97,9 +97,10 @@ class PhysicsWorld : public RuntimeSystem {
   b2World& world() { return *world_; }
   std::size_t ActivePairCount() const { return pairs_.size(); }
 
-  /// Debug builds check every sync against a scan of every body and collider, which must find nothing
-  /// left to do (a body or collider still off its transform, a layer not taken); each one it finds is
-  /// logged and counted here. Release builds do not check.
+  /// Debug builds check every step's sync, and every query's sync that had something to do, against a scan
+  /// of every body and collider, which must find nothing left to do (a body or collider still off its
+  /// transform, a layer not taken); each one it finds is logged and counted here. Release builds do not
+  /// check. (Checking every query would make a debug run of a large level crawl: each ray scans them all.)
   static constexpr bool kChecksSyncs =
 #ifdef NDEBUG
       false;
@@ -151,6 +152,7 @@ class PhysicsWorld : public RuntimeSystem {
     /// Visits every index, lowest first, and empties the set (`visit` must not insert).
     template <typename Visit>
     void Drain(Visit&& visit);
+    bool any() const { return any_; }
 
    private:
     std::vector<std::uint64_t> words_;
@@ -192,6 +194,8 @@ class PhysicsWorld : public RuntimeSystem {
   bool ShapesFit(const Collider2D& collider, const b2Body& body, Vector3 position, float rotation) const;
   bool InSync(const Rigidbody2D& body) const;
   bool InSync(const Collider2D& collider) const;
+  /// The sync itself; a step's sync is always checked in debug builds, a query's only when it had work.
+  void Sync(bool forStep);
   void TakeMovedTransforms();
   void MarkSubtree(Transform& root);
   void MarkCollidersOfDriftedBodies();

@@ -109,6 +109,72 @@ TEST_F(AudioTest, HeadlessPlaybackFollowsClipLengthAndPitchOnRealTime) {
   }
 }
 
+// Many voices at once, restarted, stopped, freed and taken again between frames: each must end exactly
+// one clip length after its last start, never twice as fast, never a frame late, whatever ends beside it.
+TEST_F(AudioTest, HeadlessVoicesEndOneClipLengthAfterTheirLastStartWhateverHappensAroundThem) {
+  enum class Then { Nothing, Restart, StopAndRestart, StopThenRestartLater, FreeAndTakeAgain, Stop };
+  struct Case {
+    const char* label;
+    float length;  // seconds, a whole number of steps
+    bool loop;
+    Then then;
+    int atStep;   // when `then` happens, before that step
+    int endStep;  // the first step after which the voice no longer plays; 0: it plays throughout
+  };
+  const Case cases[] = {
+      {"plain", 0.25f, false, Then::Nothing, 0, 16},
+      {"short, ends with the others", 0.125f, false, Then::Nothing, 0, 8},
+      {"short too", 0.125f, false, Then::Nothing, 0, 8},
+      {"short as well", 0.125f, false, Then::Nothing, 0, 8},
+      {"restarted while playing", 0.25f, false, Then::Restart, 8, 24},
+      {"stopped and restarted in one frame", 0.25f, false, Then::StopAndRestart, 4, 20},
+      {"stopped, restarted later", 0.25f, false, Then::StopThenRestartLater, 4, 26},
+      {"freed and taken again", 0.25f, false, Then::FreeAndTakeAgain, 4, 20},
+      {"stopped", 0.25f, false, Then::Stop, 4, 4},
+      {"looping", 0.125f, true, Then::Nothing, 0, 0},
+      {"last of the list", 0.125f, false, Then::Nothing, 0, 8},
+  };
+  constexpr int kLaterStep = 10;
+  constexpr int kSteps = 32;
+  auto& system = rt_.GetOrAddSystem<engine::AudioSystem>();
+  ASSERT_FALSE(system.hasDevice());
+  std::vector<int> voices;
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  for (const Case& c : cases) {
+    voices.push_back(system.AcquireVoice());
+    clips.push_back(Tone(c.length, c.label));
+    system.StartVoice(voices.back(), clips.back(), {1.0f, 1.0f, c.loop, nullptr});
+  }
+  for (int step = 0; step <= kSteps; ++step) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(c.label) + ", after " + std::to_string(step) + " steps");
+      const engine::AudioSystem::VoiceSettings settings{1.0f, 1.0f, c.loop, nullptr};
+      if (step == c.atStep) {
+        switch (c.then) {
+          case Then::Nothing: break;
+          case Then::Restart: system.StartVoice(voices[i], clips[i], settings); break;
+          case Then::StopAndRestart:
+            system.StopVoice(voices[i]);
+            system.StartVoice(voices[i], clips[i], settings);
+            break;
+          case Then::StopThenRestartLater:
+          case Then::Stop: system.StopVoice(voices[i]); break;
+          case Then::FreeAndTakeAgain:
+            system.ReleaseVoice(voices[i]);
+            voices[i] = system.AcquireVoice();
+            system.StartVoice(voices[i], clips[i], settings);
+            break;
+        }
+      }
+      if (c.then == Then::StopThenRestartLater && step == kLaterStep) system.StartVoice(voices[i], clips[i], settings);
+      const bool stoppedBetween = c.then == Then::StopThenRestartLater && step >= c.atStep && step < kLaterStep;
+      EXPECT_EQ(system.VoicePlaying(voices[i]), !stoppedBetween && (c.endStep == 0 || step < c.endStep));
+    }
+    rt_.Step(kStep);
+  }
+}
+
 TEST_F(AudioTest, SourceLoopsStopsAndPlaysOneShots) {
   auto& source = rt_.scene().CreateGameObject("Source").AddComponent<AudioSource>();
   source.Play();
