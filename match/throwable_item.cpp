@@ -1,6 +1,7 @@
 #include "match/throwable_item.h"
 
 #include <cmath>
+#include <vector>
 
 #include "match/hittable.h"
 #include "platform/log.h"
@@ -133,9 +134,14 @@ bool ThrowableItem::Usable(const char* action) {
 
 bool ThrowableItem::OverlapsHolder() const {
   if (!lastHolder_) return false;
+  // Asked every frame for a while after each throw. Nothing below runs game code, so one pair of buffers
+  // serves every item.
+  static std::vector<engine::Collider2D*> own;
+  static std::vector<engine::Collider2D*> touching;
   bool any = false;
   engine::Bounds box;
-  for (engine::Collider2D* c : gameObject().GetComponentsInChildren<engine::Collider2D>()) {
+  gameObject().GetComponentsInChildren(own);
+  for (engine::Collider2D* c : own) {
     if (c->isTrigger() || !c->enabled()) continue;
     const engine::Bounds b = c->bounds();
     box = any ? engine::Bounds::FromMinMax({std::min(box.min().x, b.min().x), std::min(box.min().y, b.min().y)},
@@ -144,7 +150,8 @@ bool ThrowableItem::OverlapsHolder() const {
     any = true;
   }
   if (!any) return false;
-  for (engine::Collider2D* c : engine::Physics2D::OverlapBoxAll(box.center, box.size, 0.0f, engine::Physics2D::kAllLayers)) {
+  engine::Physics2D::OverlapBoxAll(box.center, box.size, 0.0f, touching, engine::Physics2D::kAllLayers);
+  for (engine::Collider2D* c : touching) {
     engine::Rigidbody2D* rb = c->attachedRigidbody();
     if (IsHolder(rb ? rb->gameObject() : c->gameObject())) return true;
   }

@@ -112,8 +112,14 @@ class GameObject : public Object {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    GetComponentsInChildren(out, includeInactive);
     return out;
+  }
+  /// The same into `out` (emptied first), for a caller that asks every frame and keeps the buffer.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
   }
   template <typename T>
   T* GetComponentInParent(bool includeInactive = false) const {

@@ -151,9 +151,15 @@ Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, Lay
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, LayerMask layerMask,
                                                   QueryTriggers triggers) {
   std::vector<Collider2D*> out;
-  if (PhysicsWorld* world = WorldOrLog("OverlapBoxAll"))
-    world->OverlapBox(center, size, angle, layerMask, triggers, out, false);
+  OverlapBoxAll(center, size, angle, out, layerMask, triggers);
   return out;
+}
+
+void Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::vector<Collider2D*>& results,
+                              LayerMask layerMask, QueryTriggers triggers) {
+  results.clear();
+  if (PhysicsWorld* world = WorldOrLog("OverlapBoxAll"))
+    world->OverlapBox(center, size, angle, layerMask, triggers, results, false);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask, QueryTriggers triggers) {

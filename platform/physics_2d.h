@@ -135,6 +135,9 @@ class Physics2D {
   static std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angle,
                                                 LayerMask layerMask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::Ignore);
+  static void OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::vector<Collider2D*>& results,
+                            LayerMask layerMask = kDefaultRaycastLayers,
+                            QueryTriggers triggers = QueryTriggers::Ignore);
   static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::Ignore);
   static std::vector<Collider2D*> OverlapPointAll(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers,

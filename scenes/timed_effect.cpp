@@ -33,7 +33,7 @@ void TimedEffect::Update() {
   if (growth != 0.0f) t.SetLocalScale(startScale_ * std::max(0.0f, 1.0f + growth * age_));
   if (!fade) return;
   const float left = lifetime > 0.0f ? std::clamp(1.0f - age_ / lifetime, 0.0f, 1.0f) : 0.0f;
-  const auto sprites = gameObject().GetComponentsInChildren<engine::SpriteRenderer>();
-  for (std::size_t i = 0; i < sprites.size() && i < startAlphas_.size(); ++i)
-    sprites[i]->color.a = startAlphas_[i] * left;
+  gameObject().GetComponentsInChildren(sprites_);
+  for (std::size_t i = 0; i < sprites_.size() && i < startAlphas_.size(); ++i)
+    sprites_[i]->color.a = startAlphas_[i] * left;
 }

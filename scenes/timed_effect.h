@@ -5,6 +5,10 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 /// A short-lived effect object (flash, shell, impact, death, pickup, explosion): on its first frame it
 /// fires its particle bursts; it then drifts with its velocity under gravity, turns, grows, fades its
 /// sprites toward clear and removes itself after `lifetime` seconds of game time.
@@ -28,4 +32,5 @@ class TimedEffect : public engine::Component {
   float age_ = 0.0f;
   engine::Vector3 startScale_;
   std::vector<float> startAlphas_;
+  std::vector<engine::SpriteRenderer*> sprites_;  // this frame's, in a buffer kept from frame to frame
 };

@@ -68,6 +68,10 @@ TEST(EngineLookupCacheTest, TypeLookupsGiveTheSameAnswersEveryTime) {
     EXPECT_EQ(tagged->Tag(), "mixed");
 
     EXPECT_EQ(first.GetComponents<Base>(), (std::vector<Base*>{&derived}));
+    std::vector<Base*> reused{&base, &base};  // stale contents of a buffer kept between frames
+    first.GetComponentsInChildren(reused);
+    EXPECT_EQ(reused, first.GetComponentsInChildren<Base>());
+    EXPECT_EQ(reused, (std::vector<Base*>{&derived}));
     EXPECT_EQ(rt.scene().FindObjectsOfType<Mixed>(), (std::vector<Mixed*>{&mixed, &otherMixed}));
     EXPECT_EQ(rt.scene().FindObjectsOfType<Base>(), (std::vector<Base*>{&derived, &base}));
   }

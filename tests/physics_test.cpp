@@ -883,6 +883,10 @@ TEST_F(PhysicsQueries, OverlapsByMaskAndTriggerChoiceInCreationOrder) {
   EXPECT_EQ(buffer, (List{box_, trigger_}));
   Physics2D::OverlapCircleAll({1.5f, 0}, 0.9f, buffer);
   EXPECT_EQ(buffer, List{});
+  Physics2D::OverlapBoxAll({4.5f, 0}, {4, 0.2f}, 0, buffer, Physics2D::kAllLayers, QueryTriggers::Collide);
+  EXPECT_EQ(buffer, (List{box_, trigger_}));
+  Physics2D::OverlapBoxAll({1.1f, 0}, {1, 1}, 0, buffer);
+  EXPECT_EQ(buffer, List{});
 
   // A box turned 45 degrees reaches its corner further out than its side.
   EXPECT_EQ(Physics2D::OverlapBox({1.1f, 0}, {1, 1}, 0), nullptr);
