@@ -76,6 +76,26 @@ class RenderTest : public ::testing::Test {
     rt_.Step(1.0f / 60.0f);
   }
 
+  /// White text over the whole picture, on a canvas of the picture's size.
+  engine::UIText& AddFullPictureLabel(float fontSize) {
+    auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
+    canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
+    auto& labelObject = canvasObject.CreateChild("Label");
+    labelObject.AddComponent<engine::RectTransform>().StretchToParent();
+    auto& label = labelObject.AddComponent<engine::UIText>();
+    label.fontSize = fontSize;
+    label.color = Color::White();
+    return label;
+  }
+
+  /// Pixels of the last captured picture with a bright red channel.
+  int LitPixels() const {
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) lit += render_->PixelAt(x, y).r > 0.5f ? 1 : 0;
+    return lit;
+  }
+
   engine::Runtime rt_;
   engine::RenderSystem* render_ = nullptr;
 };
@@ -243,18 +263,10 @@ TEST_F(RenderTest, ADeepeningUiTreeDrawsEachBranchBeforeTheNextSibling) {
 
 TEST_F(RenderTest, TextIsDrawnWithTheGameFont) {
   if (!render_->FontsAvailable()) GTEST_SKIP() << "no DejaVu font on this machine";
-  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
-  canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
-  auto& labelObject = canvasObject.CreateChild("Label");
-  labelObject.AddComponent<engine::RectTransform>().StretchToParent();
-  auto& label = labelObject.AddComponent<engine::UIText>();
+  engine::UIText& label = AddFullPictureLabel(40.0f);
   label.text = "GOAL";
-  label.fontSize = 40.0f;
-  label.color = Color::White();
   Frame();
-  int lit = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 200; ++x) lit += render_->PixelAt(x, y).r > 0.5f ? 1 : 0;
+  const int lit = LitPixels();
   EXPECT_GT(lit, 100);
   EXPECT_LT(lit, 200 * 100 / 2);
   EXPECT_EQ(render_->PixelAt(5, 5).r, 0.0f);  // the corner stays clear of a centred word
@@ -262,20 +274,11 @@ TEST_F(RenderTest, TextIsDrawnWithTheGameFont) {
 
 TEST_F(RenderTest, ALabelChangedEveryFrameShowsItsNewTextEachTime) {
   if (!render_->FontsAvailable()) GTEST_SKIP() << "no DejaVu font on this machine";
-  auto& canvasObject = rt_.scene().CreateGameObject("Canvas");
-  canvasObject.AddComponent<engine::UICanvas>().referenceResolution = {200.0f, 100.0f};
-  auto& labelObject = canvasObject.CreateChild("Clock");
-  labelObject.AddComponent<engine::RectTransform>().StretchToParent();
-  auto& label = labelObject.AddComponent<engine::UIText>();
-  label.fontSize = 30.0f;
-  label.color = Color::White();
+  engine::UIText& label = AddFullPictureLabel(30.0f);
   auto litWith = [&](const std::string& text) {
     label.text = text;
     Frame();
-    int lit = 0;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 200; ++x) lit += render_->PixelAt(x, y).r > 0.5f ? 1 : 0;
-    return lit;
+    return LitPixels();
   };
   // Each new text replaces the last one's cache entry, as a running clock does.
   const int one = litWith("1");
