@@ -126,6 +126,20 @@ TEST_F(RenderTest, ShapesSortingAndFlipLandWhereExpected) {
         << p.what << ": " << Describe(render_->PixelAt(p.x, p.y));
 }
 
+TEST_F(RenderTest, EqualSortingOrdersDrawInSceneOrder) {
+  // More overlapping sprites than a small sort orders by insertion, so that a sort losing scene order shows.
+  auto& oldest = rt_.scene().CreateGameObject("oldest");
+  constexpr int kSprites = 40;
+  for (int i = 0; i < kSprites; ++i) AddSprite({0.0f, 0.0f}, {2.0f, 2.0f}, i == kSprites - 1 ? kGreen : kRed, i % 2);
+  // Attached last, but to the oldest object: first in scene order, so drawn below its equals.
+  auto& late = oldest.AddComponent<engine::SpriteRenderer>();
+  late.size = {2.0f, 2.0f};
+  late.color = kBlue;
+  late.sortingOrder = 1;
+  Frame();
+  EXPECT_TRUE(SameColor(render_->PixelAt(100, 50), kGreen)) << Describe(render_->PixelAt(100, 50));
+}
+
 TEST_F(RenderTest, RotationAndScaleOfTheObjectApply) {
   auto& bar = AddSprite({0.0f, 0.0f}, {4.0f, 0.4f}, kRed);  // a horizontal bar...
   bar.transform().SetRotation(90.0f);                       // ...stood upright
