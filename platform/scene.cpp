@@ -49,8 +49,8 @@ void Scene::WakeRootsFrom(std::size_t first) {
   // The whole batch is findable from its first Awake on, as a loaded scene is before it wakes; then the roots
   // wake in scene order.
   // An object instantiated under a parent that is already live is the root of its own batch.
-  std::vector<GameObject*> batch;
-  std::vector<GameObject*> roots;
+  std::vector<GameObject*> batch = TakeObjectBuffer();
+  std::vector<GameObject*> roots = TakeObjectBuffer();
   for (std::size_t i = first; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
     if (o->live_) continue;
@@ -60,6 +60,20 @@ void Scene::WakeRootsFrom(std::size_t first) {
   }
   for (GameObject* o : batch) o->live_ = true;
   for (GameObject* root : roots) Wake(*root);
+  ReturnObjectBuffer(std::move(batch));
+  ReturnObjectBuffer(std::move(roots));
+}
+
+std::vector<GameObject*> Scene::TakeObjectBuffer() {
+  if (spareObjectBuffers_.empty()) return {};
+  std::vector<GameObject*> buffer = std::move(spareObjectBuffers_.back());
+  spareObjectBuffers_.pop_back();
+  return buffer;
+}
+
+void Scene::ReturnObjectBuffer(std::vector<GameObject*>&& buffer) {
+  buffer.clear();
+  spareObjectBuffers_.push_back(std::move(buffer));
 }
 
 GameObject& Scene::CreateGameObject(std::string objectName) {
@@ -92,12 +106,13 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, float rot
 }
 
 void Scene::Wake(GameObject& root) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> subtree = TakeObjectBuffer();
   CollectSubtree(root, subtree);
   for (GameObject* o : subtree) o->live_ = true;
   for (GameObject* o : subtree) {
     if (o->activeInHierarchy() && !o->IsDestroyPending()) WakeObject(*o);
   }
+  ReturnObjectBuffer(std::move(subtree));
 }
 
 void Scene::WakeObject(GameObject& object) {
@@ -135,15 +150,16 @@ void Scene::CallDisable(Component& component) {
 }
 
 void Scene::EnableSubtree(GameObject& object) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> subtree = TakeObjectBuffer();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     if (o->activeInHierarchy() && !o->IsDestroyPending()) WakeObject(*o);
   }
+  ReturnObjectBuffer(std::move(subtree));
 }
 
 void Scene::DisableSubtree(GameObject& object) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> subtree = TakeObjectBuffer();
   CollectSubtree(object, subtree);
   Runtime* rt = Runtime::Current();
   for (GameObject* o : subtree) {
@@ -152,6 +168,7 @@ void Scene::DisableSubtree(GameObject& object) {
       if (rt) rt->StopCoroutinesOf(*c);
     }
   }
+  ReturnObjectBuffer(std::move(subtree));
 }
 
 void Scene::QueueStart(Component& component) {
@@ -160,7 +177,10 @@ void Scene::QueueStart(Component& component) {
 
 void Scene::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
-    std::vector<Handle<Component>> batch;
+    // The queue keeps the spare's capacity and the spare this batch's, so queueing reuses memory.
+    std::vector<Handle<Component>> batch = std::move(spareStarts_);
+    spareStarts_.clear();
+    batch.clear();
     batch.swap(pendingStarts_);
     for (const auto& handle : batch) {
       Component* c = handle.Get();
@@ -170,14 +190,18 @@ void Scene::RunPendingStarts() {
       c->started_ = true;
       Runtime::Guard(*c, "Start", [c] { c->Start(); });
     }
+    batch.clear();
+    if (batch.capacity() > spareStarts_.capacity()) spareStarts_ = std::move(batch);
   }
 }
 
 void Scene::MarkSubtree(GameObject& object) {
   object.destroyRequested_ = true;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->destroyPending_ = true;
+  const auto mark = [](const auto& self, GameObject& o) -> void {
+    o.destroyPending_ = true;
+    for (Transform* child : o.transform().children()) self(self, child->gameObject());
+  };
+  mark(mark, object);
   destroyQueued_ = true;
 }
 

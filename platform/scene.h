@@ -131,6 +131,8 @@ class Scene {
   void CallDisable(Component& component);
   void QueueStart(Component& component);
   void RunPendingStarts();
+  std::vector<GameObject*> TakeObjectBuffer();
+  void ReturnObjectBuffer(std::vector<GameObject*>&& buffer);
   /// Frees everything marked; repeats while OnDestroy marks more.
   void FlushDestroyed();
   /// Marks every object that is not persistent, then frees it.
@@ -165,6 +167,10 @@ class Scene {
   FrameMessageObserver observerForTesting_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStarts_;
+  std::vector<Handle<Component>> spareStarts_;
+  // Object lists for the subtree walks, kept from walk to walk. A walk takes one and gives it back, so a walk
+  // started from a message inside another gets a list of its own.
+  std::vector<std::vector<GameObject*>> spareObjectBuffers_;
   bool destroyQueued_ = false;
 };
 

@@ -470,6 +470,36 @@ TEST_F(EngineCore, ObjectInstantiatedInactiveWakesWhenFirstActivated) {
   EXPECT_EQ(CountOf("child.Awake"), 1) << "Awake runs once per component, ever";
 }
 
+// A hierarchy switched off or on from a message of another one being switched: the outer walk goes on
+// over its own objects, each heard once, and the inner one covers all of its own.
+TEST_F(EngineCore, HierarchySwitchedFromTheMessageOfAnotherBeingSwitchedHearsEachObjectOnce) {
+  const auto family = [this](const std::string& name) {
+    return engine::Prefab{name, [this, name](GameObject& root) {
+                            for (const std::string part : {"root", "first", "second"}) {
+                              GameObject& o = part == "root" ? root : root.CreateChild(part);
+                              Probe& p = o.AddComponent<Probe>();
+                              p.trace = &trace;
+                              p.label = name + "." + part;
+                            }
+                          }};
+  };
+  GameObject& outer = engine::Instantiate(family("a"));
+  GameObject& inner = engine::Instantiate(family("b"));
+  Probe& hook = *outer.transform().GetChild(0)->gameObject().GetComponent<Probe>();
+  hook.onDisable = [&inner](Probe&) { inner.SetActive(false); };
+  hook.onEnable = [&inner](Probe&) { inner.SetActive(true); };
+  Step();
+  trace.clear();
+
+  outer.SetActive(false);
+  EXPECT_EQ(trace, (Trace{"a.root.OnDisable", "a.first.OnDisable", "b.root.OnDisable", "b.first.OnDisable",
+                          "b.second.OnDisable", "a.second.OnDisable"}));
+  trace.clear();
+  outer.SetActive(true);
+  EXPECT_EQ(trace, (Trace{"a.root.OnEnable", "a.first.OnEnable", "b.root.OnEnable", "b.first.OnEnable",
+                          "b.second.OnEnable", "a.second.OnEnable"}));
+}
+
 TEST_F(EngineCore, InstantiateWakesTheWholeHierarchyOnceTheBuilderIsDone) {
   bool rootSawChild = false;
   engine::Prefab prefab{"crate", [&](GameObject& root) {
